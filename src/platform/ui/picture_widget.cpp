@@ -1,0 +1,187 @@
+#include "picture_widget.h"
+
+#include <QImageReader>
+#include <QMovie>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPixmapCache>
+
+namespace platform {
+
+PictureWidget::PictureWidget(const QString &filePath, Fit fit, QWidget *parent)
+    : TapArea(parent), _fit(fit)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    setSource(filePath);
+}
+
+PictureWidget::~PictureWidget() = default;
+
+void PictureWidget::setSource(const QString &filePath)
+{
+    _path = filePath;
+    load();
+    update();
+}
+
+void PictureWidget::load()
+{
+    _movie.reset();
+    _still = QPixmap();
+    _scaled = QPixmap();
+    _scaledFor = QSize();
+    if (_path.isEmpty())
+        return;
+
+    QImageReader probe(_path);
+    if (probe.canRead() && probe.supportsAnimation() && probe.imageCount() != 1) {
+        auto movie = std::make_unique<QMovie>(_path);
+        if (movie->isValid()) {
+            movie->setCacheMode(QMovie::CacheAll);
+            connect(movie.get(), &QMovie::frameChanged, this, [this] { update(); });
+            movie->jumpToFrame(0);
+            _movie = std::move(movie);
+            if (isVisible())
+                _movie->start();
+            return;
+        }
+    }
+
+    // Decoded pictures are shared between widgets through Qt's pixmap cache.
+    const QString key = QStringLiteral("kiv-picture:") + _path;
+    if (!QPixmapCache::find(key, &_still)) {
+        QImageReader reader(_path);
+        reader.setAutoTransform(true);
+        const QImage image = reader.read();
+        if (image.isNull())
+            return;
+        _still = QPixmap::fromImage(image);
+        QPixmapCache::insert(key, _still);
+    }
+}
+
+bool PictureWidget::isLoaded() const
+{
+    return _movie ? true : !_still.isNull();
+}
+
+QSize PictureWidget::sourceSize() const
+{
+    if (_movie)
+        return _movie->currentImage().size();
+    return _still.size();
+}
+
+qreal PictureWidget::aspectRatio() const
+{
+    const QSize s = sourceSize();
+    if (s.isEmpty())
+        return 0;
+    return qreal(s.width()) / qreal(s.height());
+}
+
+qreal PictureWidget::widthForHeight(qreal height) const
+{
+    return aspectRatio() * height;
+}
+
+qreal PictureWidget::heightForWidth(qreal width) const
+{
+    const qreal a = aspectRatio();
+    return a > 0 ? width / a : 0;
+}
+
+void PictureWidget::setFit(Fit fit)
+{
+    _fit = fit;
+    _scaledFor = QSize();
+    update();
+}
+
+void PictureWidget::setCircleClip(bool on)
+{
+    _circle = on;
+    update();
+}
+
+void PictureWidget::setTappable(bool on)
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents, !on);
+}
+
+QPixmap PictureWidget::currentFrame() const
+{
+    if (_movie)
+        return _movie->currentPixmap();
+    return _still;
+}
+
+void PictureWidget::showEvent(QShowEvent *event)
+{
+    TapArea::showEvent(event);
+    if (_movie && _movie->state() != QMovie::Running)
+        _movie->start();
+}
+
+void PictureWidget::hideEvent(QHideEvent *event)
+{
+    TapArea::hideEvent(event);
+    if (_movie)
+        _movie->setPaused(true);
+}
+
+void PictureWidget::paintEvent(QPaintEvent *)
+{
+    const QPixmap frame = currentFrame();
+    if (frame.isNull() || width() <= 0 || height() <= 0)
+        return;
+
+    const QSize box = size();
+    const QSize src = frame.size();
+    QRectF target(QPointF(0, 0), QSizeF(box));
+    QRectF source(QPointF(0, 0), QSizeF(src));
+    switch (_fit) {
+    case Fit::Fill:
+        break;
+    case Fit::Cover: {
+        // Crop the centre of the source to the box's aspect ratio.
+        const qreal scale = qMax(qreal(box.width()) / src.width(), qreal(box.height()) / src.height());
+        const QSizeF used(box.width() / scale, box.height() / scale);
+        source = QRectF(QPointF((src.width() - used.width()) / 2, (src.height() - used.height()) / 2), used);
+        break;
+    }
+    case Fit::Contain: {
+        const qreal scale = qMin(qreal(box.width()) / src.width(), qreal(box.height()) / src.height());
+        const QSizeF shown(src.width() * scale, src.height() * scale);
+        target = QRectF(QPointF((box.width() - shown.width()) / 2, (box.height() - shown.height()) / 2), shown);
+        break;
+    }
+    }
+
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    if (_circle) {
+        QPainterPath clip;
+        clip.addEllipse(QRectF(rect()));
+        painter.setClipPath(clip);
+    }
+
+    if (_movie) {
+        painter.drawPixmap(target, frame, source);
+        return;
+    }
+    // Still pictures: scale once per box size with a smooth filter, then blit.
+    const QSize targetSize = target.size().toSize();
+    if (_scaledFor != box || _scaled.isNull()) {
+        const QPixmap part = frame.copy(source.toAlignedRect());
+        _scaled = targetSize.isEmpty()
+            ? QPixmap()
+            : part.scaled(targetSize, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        _scaledFor = box;
+    }
+    if (!_scaled.isNull())
+        painter.drawPixmap(target.topLeft(), _scaled);
+}
+
+} // namespace platform
