@@ -82,7 +82,7 @@ public:
     // `url` is the full WebSocket address including /socket.io/ and the query.
     // `auth` goes into every connect packet (an object, or null for none).
     Client(QUrl url, Json auth, TransportFactory transports, ClientOptions options = {});
-    ~Client() override;
+    ~Client();
 
     Client(const Client &) = delete;
     Client &operator=(const Client &) = delete;
@@ -131,6 +131,9 @@ private:
     void onEngineOpen(const std::string &data);
     void onSocketPacket(const std::string &data);
     void onEvent(const Json &data, bool hasAckId);
+    // Runs the handler of one received event. Returns false when the client
+    // was destroyed by the handler, in which case the caller must return.
+    bool dispatch(const Json &data, bool hasAckId);
     void onJoined(std::string sid);
     void attemptFailed(const std::string &message);
     void linkLost(const std::string &reason);
@@ -138,7 +141,6 @@ private:
     void releaseTransport(bool graceful);
     void stopTimers();
     void send(const std::string &frame);
-    void flushQueue();
     // Runs the handler of `event`. Returns false when the client was destroyed
     // by the handler, in which case the caller must return at once.
     bool raise(const std::string &event, const Json &payload);
@@ -157,7 +159,7 @@ private:
 
     std::map<std::string, std::shared_ptr<const Handler>, std::less<>> _handlers;
     std::deque<std::string> _sendQueue;   // encoded frames waiting for the join
-    std::deque<Json> _receiveQueue;       // event arrays received before the join
+    std::deque<Json> _receiveQueue;       // [event array, has ack id] received before the join
     bool _flushing = false;
 
     // A binary event waiting for its attachments.
