@@ -212,9 +212,14 @@ function attachGameEvents(socket, { store, engine, log, now }) {
   const ownId = String(userId);
 
   const on = (event, replyEvent, handler) => {
-    socket.on(event, (payload) => {
+    socket.on(event, (...args) => {
       try {
-        handler(payload);
+        // Exactly one value, and no acknowledgement asked for.
+        if (args.length !== 1 || typeof args[0] === 'function') {
+          socket.emit(replyEvent, errorReply(replyEvent, 'the event must carry exactly one value'));
+          return;
+        }
+        handler(args[0]);
       } catch (e) {
         log({ ev: 'error', where: event, userId, message: e.message });
         socket.emit(replyEvent, errorReply(replyEvent, 'server error'));

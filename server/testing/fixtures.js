@@ -12,6 +12,7 @@ const readline = require('node:readline');
 const { io: ioClient } = require('socket.io-client');
 const Database = require('better-sqlite3');
 const { startServer } = require('../src/app');
+const payout = require('../src/payout');
 
 const SERVER_DIR = path.join(__dirname, '..');
 const DEMO = { username: 'DEMO', password: 'demo1234', balance: 10000 };
@@ -49,16 +50,25 @@ async function startLocal(t, overrides = {}, opts = {}) {
   return app;
 }
 
-// A randomInt for payout.draw that draws the given winner and multiplier.
-function fixedDraw(winner, multiplier) {
-  const pick = { 1: 0, 2: 95, 4: 99 }[multiplier];
+// A randomInt for payout.draw that makes the given draws, [winner, multiplier]
+// each, in turn and then again from the first.
+function fixedDraws(draws) {
+  const picks = [];
+  for (const [winner, multiplier] of draws) {
+    const m = payout.MULTIPLIERS.findIndex((x) => x.value === multiplier);
+    if (m < 0) throw new Error(`no multiplier ${multiplier}`);
+    const pick = payout.MULTIPLIERS.slice(0, m).reduce((sum, x) => sum + x.weight, 0);
+    picks.push(winner, pick);
+  }
   let call = 0;
   return (min, max) => {
-    const v = call++ % 2 === 0 ? winner : pick;
-    if (v < min || v >= max) throw new Error('fixedDraw out of range');
+    const v = picks[call++ % picks.length];
+    if (v < min || v >= max) throw new Error('fixedDraws out of range');
     return v;
   };
 }
+
+const fixedDraw = (winner, multiplier) => fixedDraws([[winner, multiplier]]);
 
 async function login(url, username, password) {
   const res = await fetch(`${url}/login`, {
@@ -214,6 +224,7 @@ module.exports = {
   baseSettings,
   startLocal,
   fixedDraw,
+  fixedDraws,
   login,
   loginOk,
   connect,
