@@ -1,0 +1,3 @@
+#include "art.h"
+#include "pictures.h"
+std::vector<Picture> gamePictures() { return {}; }
