@@ -1,0 +1,250 @@
+#include "riv_renderer.h"
+
+#include <QBrush>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPen>
+#include <QRadialGradient>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::riv {
+
+Mat2D alignment(FitMode fit, const QRectF &frame, const QRectF &content)
+{
+    if (content.width() <= 0 || content.height() <= 0)
+        return Mat2D{};
+    double sx = 1, sy = 1;
+    const double rw = frame.width() / content.width(), rh = frame.height() / content.height();
+    switch (fit) {
+    case FitMode::Fill: sx = rw; sy = rh; break;
+    case FitMode::Contain: sx = sy = std::min(rw, rh); break;
+    case FitMode::Cover: sx = sy = std::max(rw, rh); break;
+    case FitMode::None: break;
+    }
+    const Mat2D toFrame = Mat2D::translation(frame.left() + frame.width() / 2, frame.top() + frame.height() / 2);
+    const Mat2D fromContent = Mat2D::translation(-content.left() - content.width() / 2, -content.top() - content.height() / 2);
+    return toFrame * Mat2D::scaling(sx, sy) * fromContent;
+}
+
+namespace {
+
+std::uint32_t withOpacity(std::uint32_t argb, double opacity)
+{
+    const double a = std::clamp(((argb >> 24) & 0xFF) / 255.0 * opacity, 0.0, 1.0);
+    return (std::uint32_t(std::lround(255 * a)) << 24) | (argb & 0x00FFFFFF);
+}
+
+PathCommands transformed(const PathCommands &path, const Mat2D &m)
+{
+    PathCommands out = path;
+    for (PathCommand &c : out)
+        for (QPointF &p : c.p)
+            p = m.map(p);
+    return out;
+}
+
+bool validBlendMode(std::uint32_t mode)
+{
+    return mode == 3 || (mode >= 14 && mode <= 28);
+}
+
+PaintSpec paintFor(const ArtboardInstance &ab, int mutator, double opacity, const Mat2D *toWorld)
+{
+    const Component &m = ab.objects()[mutator];
+    PaintSpec spec;
+    if (m.type == type::SolidColor) {
+        spec.kind = PaintSpec::Solid;
+        spec.color = withOpacity(m.colorValue, opacity);
+        return spec;
+    }
+    spec.kind = m.type == type::RadialGradient ? PaintSpec::Radial : PaintSpec::Linear;
+    spec.start = QPointF(m.startX, m.startY);
+    spec.end = QPointF(m.endX, m.endY);
+    if (toWorld) {
+        spec.start = toWorld->map(spec.start);
+        spec.end = toWorld->map(spec.end);
+    }
+    for (int s : ab.stopsOf(mutator)) {
+        const Component &stop = ab.objects()[s];
+        if (stop.type != type::GradientStop)
+            continue;
+        spec.stops.emplace_back(std::clamp<double>(stop.position, 0, 1), withOpacity(stop.stopColor, m.gradientOpacity * opacity));
+    }
+    std::stable_sort(spec.stops.begin(), spec.stops.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    return spec;
+}
+
+void addPaint(std::vector<DrawCommand> &out, const ArtboardInstance &ab, int paint, const Mat2D &transform,
+              const PathCommands &localPath, const Mat2D &view, const PathCommands &worldPath, double opacity, const Mat2D &toWorld)
+{
+    const Component &p = ab.objects()[paint];
+    if (!p.isVisible || ab.mutatorOf(paint) < 0)
+        return;
+    DrawCommand cmd;
+    if (p.type == type::Fill) {
+        cmd.kind = DrawCommand::Fill;
+        cmd.transform = transform;
+        cmd.path = localPath;
+        cmd.fillRule = p.fillRule;
+        cmd.paint = paintFor(ab, ab.mutatorOf(paint), opacity, nullptr);
+    } else {
+        if (p.thickness <= 0)
+            return;
+        cmd.kind = DrawCommand::Stroke;
+        cmd.thickness = p.thickness;
+        cmd.cap = p.cap;
+        cmd.join = p.join;
+        if (p.transformAffectsStroke) {
+            cmd.transform = transform;
+            cmd.path = localPath;
+            cmd.paint = paintFor(ab, ab.mutatorOf(paint), opacity, nullptr);
+        } else {
+            cmd.transform = view;
+            cmd.path = worldPath;
+            cmd.paint = paintFor(ab, ab.mutatorOf(paint), opacity, &toWorld);
+        }
+    }
+    out.push_back(std::move(cmd));
+}
+
+} // namespace
+
+std::vector<DrawCommand> drawList(const ArtboardInstance &ab, const Mat2D &view)
+{
+    std::vector<DrawCommand> out;
+    const Component &self = ab.objects()[0];
+    const double w = self.width, h = self.height;
+    const Mat2D origin = view * Mat2D::translation(w * self.originX, h * self.originY);
+    if (self.clip) {
+        DrawCommand clip;
+        clip.kind = DrawCommand::Clip;
+        clip.transform = view;
+        clip.path = {{PathCommand::Move, {{0, 0}, {}, {}}}, {PathCommand::Line, {{w, 0}, {}, {}}},
+                     {PathCommand::Line, {{w, h}, {}, {}}}, {PathCommand::Line, {{0, h}, {}, {}}}, {PathCommand::Close, {}}};
+        out.push_back(std::move(clip));
+    }
+    if (!ab.artboardPaints().empty()) {
+        const double x0 = -w * self.originX, y0 = -h * self.originY;
+        const PathCommands rect = {{PathCommand::Move, {{x0, y0}, {}, {}}}, {PathCommand::Line, {{x0 + w, y0}, {}, {}}},
+                                   {PathCommand::Line, {{x0 + w, y0 + h}, {}, {}}}, {PathCommand::Line, {{x0, y0 + h}, {}, {}}},
+                                   {PathCommand::Close, {}}};
+        for (int paint : ab.artboardPaints())
+            addPaint(out, ab, paint, origin, rect, origin, rect, ab.renderOpacity(0), Mat2D{});
+    }
+    const auto &shapes = ab.shapes();
+    for (auto it = shapes.rbegin(); it != shapes.rend(); ++it) {
+        const Component &shape = ab.objects()[it->shape];
+        const double opacity = ab.renderOpacity(it->shape);
+        if ((shape.drawableFlags & 1) || opacity <= 0 || !validBlendMode(shape.blendMode) || it->paints.empty())
+            continue;
+        const Mat2D &world = ab.worldTransform(it->shape);
+        Mat2D inverse;
+        if (!world.invert(inverse))
+            continue;
+        PathCommands local, worldPath;
+        for (int path : it->paths) {
+            const PathCommands geometry = ab.pathGeometry(path);
+            const PathCommands inShape = transformed(geometry, inverse * ab.worldTransform(path));
+            local.insert(local.end(), inShape.begin(), inShape.end());
+            const PathCommands inWorld = transformed(geometry, ab.worldTransform(path));
+            worldPath.insert(worldPath.end(), inWorld.begin(), inWorld.end());
+        }
+        for (int paint : it->paints)
+            addPaint(out, ab, paint, origin * world, local, origin, worldPath, opacity, world);
+    }
+    return out;
+}
+
+QPainterPath toPainterPath(const PathCommands &path, std::uint32_t fillRule)
+{
+    QPainterPath p;
+    p.setFillRule(fillRule == 1 ? Qt::OddEvenFill : Qt::WindingFill);
+    for (const PathCommand &c : path) {
+        switch (c.verb) {
+        case PathCommand::Move: p.moveTo(c.p[0]); break;
+        case PathCommand::Line: p.lineTo(c.p[0]); break;
+        case PathCommand::Cubic: p.cubicTo(c.p[0], c.p[1], c.p[2]); break;
+        case PathCommand::Close: p.closeSubpath(); break;
+        }
+    }
+    return p;
+}
+
+namespace {
+
+QTransform toQt(const Mat2D &m)
+{
+    return QTransform(m.a, m.b, m.c, m.d, m.tx, m.ty);
+}
+
+QBrush brushFor(const PaintSpec &spec)
+{
+    if (spec.kind == PaintSpec::Solid)
+        return QBrush(QColor::fromRgba(spec.color));
+    QGradientStops stops;
+    for (const auto &[pos, color] : spec.stops)
+        stops.append({pos, QColor::fromRgba(color)});
+    if (spec.kind == PaintSpec::Linear) {
+        QLinearGradient g(spec.start, spec.end);
+        g.setStops(stops);
+        return QBrush(g);
+    }
+    const QPointF d = spec.end - spec.start;
+    QRadialGradient g(spec.start, std::hypot(d.x(), d.y()));
+    g.setStops(stops);
+    return QBrush(g);
+}
+
+bool isAxisRect(const PathCommands &p, QRectF &rect)
+{
+    if (p.size() != 5 || p[0].verb != PathCommand::Move || p[4].verb != PathCommand::Close)
+        return false;
+    const QPointF a = p[0].p[0], c = p[2].p[0];
+    if (p[1].p[0] != QPointF(c.x(), a.y()) || p[3].p[0] != QPointF(a.x(), c.y()))
+        return false;
+    rect = QRectF(a, c).normalized();
+    return true;
+}
+
+} // namespace
+
+void paintCommands(QPainter &painter, const std::vector<DrawCommand> &commands)
+{
+    painter.save();
+    painter.setRenderHint(QPainter::Antialiasing, true);
+    const QTransform base = painter.transform();
+    for (const DrawCommand &cmd : commands) {
+        painter.setTransform(toQt(cmd.transform) * base);
+        switch (cmd.kind) {
+        case DrawCommand::Clip: {
+            QRectF r;
+            if (isAxisRect(cmd.path, r))
+                painter.setClipRect(r, Qt::IntersectClip);
+            else
+                painter.setClipPath(toPainterPath(cmd.path), Qt::IntersectClip);
+            break;
+        }
+        case DrawCommand::Fill:
+            painter.fillPath(toPainterPath(cmd.path, cmd.fillRule), brushFor(cmd.paint));
+            break;
+        case DrawCommand::Stroke: {
+            QPen pen(brushFor(cmd.paint), cmd.thickness);
+            pen.setCapStyle(cmd.cap == 1 ? Qt::RoundCap : cmd.cap == 2 ? Qt::SquareCap : Qt::FlatCap);
+            pen.setJoinStyle(cmd.join == 1 ? Qt::RoundJoin : cmd.join == 2 ? Qt::BevelJoin : Qt::MiterJoin);
+            pen.setMiterLimit(5);
+            painter.strokePath(toPainterPath(cmd.path), pen);
+            break;
+        }
+        }
+    }
+    painter.restore();
+}
+
+void render(QPainter &painter, const ArtboardInstance &artboard, const QRectF &box, FitMode fit)
+{
+    paintCommands(painter, drawList(artboard, alignment(fit, box, artboard.bounds())));
+}
+
+} // namespace platform::riv

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "riv_runtime.h"
+
+#include <QPainterPath>
+#include <QRectF>
+
+#include <vector>
+
+class QPainter;
+
+namespace platform::riv {
+
+// How an artboard is laid into a box (always centred).
+enum class FitMode { Fill, Contain, Cover, None };
+
+// The view matrix that lays `content` into `frame`.
+Mat2D alignment(FitMode fit, const QRectF &frame, const QRectF &content);
+
+struct PaintSpec
+{
+    enum Kind { Solid, Linear, Radial };
+    Kind kind = Solid;
+    std::uint32_t color = 0;  // Solid: 0xAARRGGBB with the shape's opacity applied
+    QPointF start, end;       // gradients, in the command's coordinates
+    std::vector<std::pair<double, std::uint32_t>> stops;  // sorted, clamped to [0, 1]
+};
+
+// One drawing step: a clip, a fill or a stroke of a path given in the
+// coordinates that `transform` maps to the device.
+struct DrawCommand
+{
+    enum Kind { Clip, Fill, Stroke };
+    Kind kind = Fill;
+    Mat2D transform;
+    PathCommands path;
+    std::uint32_t fillRule = 0;  // 0 nonZero, 1 evenOdd
+    PaintSpec paint;
+    double thickness = 1;
+    std::uint32_t cap = 0, join = 0;
+};
+
+// Everything drawing `artboard` under `view` does, in order: the artboard
+// clip, the artboard's own paints, then the drawables from the last-written
+// one (bottom) to the first (top), each shape's paints in file order.
+std::vector<DrawCommand> drawList(const ArtboardInstance &artboard, const Mat2D &view);
+
+QPainterPath toPainterPath(const PathCommands &path, std::uint32_t fillRule = 0);
+
+// Draws the commands with antialiasing.
+void paintCommands(QPainter &painter, const std::vector<DrawCommand> &commands);
+
+// Draws `artboard` into `box` with `fit`.
+void render(QPainter &painter, const ArtboardInstance &artboard, const QRectF &box, FitMode fit);
+
+} // namespace platform::riv
