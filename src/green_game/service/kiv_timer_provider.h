@@ -172,9 +172,11 @@ private:
     void _handleLastGameWinnerReply(const json::Json &reply);
 
     void finishClockTick();
+    bool runTestAni(const QString &numberText, const QString &sliderText);
     bool applyWheelInputs(const QString &numberText, const QString &sliderText);
     void whenSoundBegins(platform::AudioPlayer &player, const QString &sound, std::function<void()> then);
     void notify();
+    bool send(const std::string &event, const json::Json &payload);
     QString userIdText() const;
 
     std::unique_ptr<SessionTimers> _timers;
