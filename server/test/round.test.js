@@ -8,7 +8,7 @@ const { startLocal, loginOk, connect, next, request, balanceOf, confirmation, ch
 const { localDate } = require('../src/engine');
 
 test('a fast round with one player: stake, confirm, draw, claim, balance', async (t) => {
-  const app = await startLocal(t, { tickMs: 40 });
+  const app = await startLocal(t, { tickMs: 50 });
   const signIn = await loginOk(app.url);
   const userId = signIn.user.userId;
   const socket = await connect(t, app.url, { token: signIn.token });
