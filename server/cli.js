@@ -8,10 +8,11 @@
 // The password is read from the environment variable KIV_NEW_PASSWORD or,
 // when that is not set, from the first line of standard input; it never
 // appears on the command line. The database is --db, else KIV_DB, else the
-// server's default kiv-server.db.
+// server's default server/kiv-server.db.
 
 const { Store, StoreError } = require('./src/store');
 const auth = require('./src/auth');
+const { DEFAULT_DB_PATH } = require('./src/settings');
 
 const USAGE = [
   'usage: node cli.js add-user NAME BALANCE [--db PATH]',
@@ -23,7 +24,7 @@ class UsageError extends Error {}
 
 function parseArgs(argv) {
   const positional = [];
-  let dbPath = process.env.KIV_DB || 'kiv-server.db';
+  let dbPath = process.env.KIV_DB || DEFAULT_DB_PATH;
   for (let i = 0; i < argv.length; i++) {
     const a = argv[i];
     if (a === '--db') {

@@ -4,15 +4,18 @@
 // command-line flags (a flag wins over the environment).
 
 const net = require('node:net');
+const path = require('node:path');
 
 const DEFAULT_DEMO_PASSWORD = 'demo1234';
+// Beside the server's sources, whatever the working folder.
+const DEFAULT_DB_PATH = path.join(__dirname, '..', 'kiv-server.db');
 
 // name -> { flag, env, default, parse }
 const SETTINGS = {
   host: { flag: '--host', env: 'KIV_HOST', def: '127.0.0.1', parse: parseHost },
   port: { flag: '--port', env: 'KIV_PORT', def: 8000, parse: (v) => parseIntIn(v, 0, 65535, 'port') },
   tickMs: { flag: '--tick-ms', env: 'KIV_TICK_MS', def: 1000, parse: (v) => parseIntIn(v, 5, 60000, 'tick-ms') },
-  dbPath: { flag: '--db', env: 'KIV_DB', def: 'kiv-server.db', parse: parseNonEmpty('db') },
+  dbPath: { flag: '--db', env: 'KIV_DB', def: DEFAULT_DB_PATH, parse: parseNonEmpty('db') },
   demoUser: { flag: '--demo-user', env: 'KIV_DEMO_USER', def: 'DEMO', parse: (v) => v },
   demoPassword: { flag: '--demo-password', env: 'KIV_DEMO_PASSWORD', def: DEFAULT_DEMO_PASSWORD, parse: (v) => v, secret: true },
   demoBalance: {
@@ -111,7 +114,7 @@ function printableSettings(settings) {
 }
 
 function usage() {
-  const lines = ['usage: node src/main.js [options]', ''];
+  const lines = ['usage: node index.js [options]', ''];
   for (const s of Object.values(SETTINGS)) {
     const def = s.secret ? '(see README)' : JSON.stringify(s.def);
     lines.push(`  ${s.flag.padEnd(16)} env ${s.env.padEnd(18)} default ${def}`);
@@ -121,6 +124,7 @@ function usage() {
 
 module.exports = {
   DEFAULT_DEMO_PASSWORD,
+  DEFAULT_DB_PATH,
   SettingsError,
   loadSettings,
   checkSettings,

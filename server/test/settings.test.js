@@ -35,7 +35,7 @@ test('the built-in demo password is refused away from loopback', (t) => {
   assert.doesNotThrow(() => checkSettings(loadSettings(['--host', '0.0.0.0', '--demo-password', 'a-real-password'], {})));
   assert.doesNotThrow(() => checkSettings(loadSettings(['--host', '0.0.0.0', '--demo-user', ''], {})));
 
-  const run = spawnSync(process.execPath, [path.join(SERVER_DIR, 'src', 'main.js'), '--host', '0.0.0.0', '--port', '0', '--db', tempDbPath(t)],
+  const run = spawnSync(process.execPath, [path.join(SERVER_DIR, 'index.js'), '--host', '0.0.0.0', '--port', '0', '--db', tempDbPath(t)],
     { encoding: 'utf8', timeout: 20000 });
   assert.equal(run.status, 2);
   assert.match(run.stderr, /default password/);

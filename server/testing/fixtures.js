@@ -156,7 +156,7 @@ function stepTo(engine, seconds) {
 
 // A server in a child process, as it is run for real.
 async function spawnServer(t, args, env = {}) {
-  const child = spawn(process.execPath, [path.join(SERVER_DIR, 'src', 'main.js'), '--port', '0', ...args], {
+  const child = spawn(process.execPath, [path.join(SERVER_DIR, 'index.js'), '--port', '0', ...args], {
     cwd: SERVER_DIR,
     env: { ...process.env, ...env },
     stdio: ['ignore', 'pipe', 'pipe'],

@@ -1,0 +1,4 @@
+'use strict';
+
+// Entry point: `node server/index.js [options]` (see README.md).
+require('./src/main');
