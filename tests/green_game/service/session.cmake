@@ -4,6 +4,7 @@ kiv_add_test(kiv_timer_provider_test
     ${CMAKE_CURRENT_LIST_DIR}/kiv_timer_provider_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/session_commands_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/session_replies_test.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/session_timers_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/session_fakes.h
     ${CMAKE_CURRENT_LIST_DIR}/session_rig.h
   LIBS kiv_core kiv_fake_transport kiv_test_main_core

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using kivtest::SessionRig;
 
 namespace {
@@ -184,6 +186,7 @@ TEST(Commands, BalanceTestOfANumberTap)
         {"one point short", 99, 100, false},
         {"chip 0 with balance 0", 0, 0, true},
         {"chip 1 with balance 0", 0, 1, false},
+        {"a chip that would push the balance out of range", 0, std::numeric_limits<qint64>::min(), false},
     };
     for (const Row &row : rows) {
         SCOPED_TRACE(row.name);
