@@ -8,7 +8,7 @@ kiv_add_test(kiv_timer_provider_test
     ${CMAKE_CURRENT_LIST_DIR}/session_fakes.h
     ${CMAKE_CURRENT_LIST_DIR}/session_rig.h
   LIBS kiv_core kiv_fake_transport kiv_test_main_core
-  LABELS unit session)
+  LABELS unit)
 
 # One whole round over the real WebSocket link against the official Socket.IO
 # server (node, tests/peer).
@@ -17,5 +17,5 @@ kiv_add_test(session_round_link_test
     ${CMAKE_CURRENT_LIST_DIR}/session_round_link_test.cpp
     ${CMAKE_CURRENT_LIST_DIR}/session_fakes.h
   LIBS kiv_core kiv_realtime kiv_test_main_core
-  LABELS integration session
+  LABELS integration
   TIMEOUT 90)
