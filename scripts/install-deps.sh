@@ -49,7 +49,12 @@ if [ "${#missing[@]}" -gt 0 ]; then
   "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# Node packages, each from its committed lockfile.
+# Node packages, each from its committed lockfile. Native modules (the
+# server's SQLite binding) build against the headers of Debian's nodejs; no
+# download of Node headers is needed.
+if [ -d /usr/include/node ]; then
+  export npm_config_nodedir=/usr
+fi
 for dir in server tests/peer tests/riv_oracle; do
   if [ -f "$root/$dir/package-lock.json" ]; then
     if [ ! -d "$root/$dir/node_modules" ] || [ "$root/$dir/package-lock.json" -nt "$root/$dir/node_modules/.package-lock.json" ]; then
