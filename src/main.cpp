@@ -1,7 +1,108 @@
+// Start-up: the toolkit, the HTTP client policy, the window service, full
+// screen, then the application root with the sign-in screen. Each step waits
+// for the previous one on the event loop.
+#include "app/my_app.h"
+#include "app/my_http_overrides.h"
+#include "platform/audio/qt_audio_player.h"
+#include "platform/store/keychain_store.h"
+#include "platform/ui/asset_locator.h"
+#include "platform/ui/text_label.h"
+#include "platform/window/qt_window_service.h"
+
 #include <QApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QPalette>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+// Start-up probe for the start-up benchmark: with KIV_STARTUP_PROBE set, the
+// program writes "first-frame" once the sign-in screen has been painted, and
+// ends.
+class FirstFrameProbe final : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint && !_seen) {
+            _seen = true;
+            QTimer::singleShot(0, qApp, [] {
+                std::fputs("first-frame\n", stdout);
+                std::fflush(stdout);
+                QCoreApplication::exit(0);
+            });
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    bool _seen = false;
+};
+
+} // namespace
 
 int main(int argc, char **argv)
 {
+    // 1. The toolkit's binding to the platform.
     QApplication app(argc, argv);
-    return 0;
+    QApplication::setApplicationName(QStringLiteral("kiv-game"));
+    QApplication::setApplicationDisplayName(kiv::MyApp::title());
+
+    // 2. The process-wide HTTP client policy: every HTTP client and the
+    //    real-time link's TLS settings come from it.
+    const kiv::MyHttpOverrides http;
+
+    const platform::AssetLocator assets = platform::AssetLocator::discover();
+    platform::loadFontsFrom(assets.path(QStringLiteral("fonts")));
+
+    QWidget window;
+    window.setWindowTitle(kiv::MyApp::title());
+    window.setAutoFillBackground(true);
+    QPalette black = window.palette();
+    black.setColor(QPalette::Window, Qt::black);
+    window.setPalette(black);
+    auto *frame = new QVBoxLayout(&window);
+    frame->setContentsMargins(0, 0, 0, 0);
+    frame->setSpacing(0);
+
+    platform::QtWindowService windowService(&window);
+    platform::KeychainStore store;
+    std::unique_ptr<kiv::MyApp> root;
+    FirstFrameProbe probe;
+    const bool probing = qEnvironmentVariableIsSet("KIV_STARTUP_PROBE");
+
+    // 3. The window service, then 4. full screen, then 5. the root.
+    windowService.initialise([&](bool) {
+        windowService.setFullScreen(true, [&](bool) {
+            kiv::MyApp::Services services{
+                store,
+                windowService,
+                http,
+                kiv::ServerSettings::shipped(),
+                assets,
+                [root = assets.root()] { return std::make_unique<platform::QtAudioPlayer>(root); },
+                [](int code) { QCoreApplication::exit(code); },
+            };
+            root = std::make_unique<kiv::MyApp>(std::move(services), &window);
+            frame->addWidget(root.get());
+            if (probing) {
+                if (platform::Screen *first = root->screens().top())
+                    first->installEventFilter(&probe);
+            }
+            root->show();
+        });
+    });
+
+    const int code = app.exec();
+    root.reset();
+    return code;
 }
