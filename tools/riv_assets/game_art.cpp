@@ -94,7 +94,7 @@ const ArtboardBuilder::Stops kGold = {{0.0f, 0xFFFFF0B0u}, {0.35f, 0xFFF2C94Cu},
 RivFile wheelFile()
 {
     RivFile file;
-    ArtboardBuilder b(file, QStringLiteral("wheel_artboard"), 500, 500);
+    ArtboardBuilder b(file, QStringLiteral("wheel"), 500, 500);
     const double cx = 250, cy = 250;
     const double step = 2 * kPi / 10;   // one number
     const double mstep = 2 * kPi / 8;   // one multiplier sector
@@ -138,7 +138,7 @@ RivFile wheelFile()
     }
 
     // The number wheel.
-    const int wheel = b.node(0, QStringLiteral("wheel"), float(cx), float(cy));
+    const int wheel = b.node(0, QStringLiteral("number_wheel"), float(cx), float(cy));
     for (int n = 0; n < 10; ++n) {
         const double a = n * step;
         const QPointF at = polar(168, a);

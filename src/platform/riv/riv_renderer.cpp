@@ -32,8 +32,9 @@ namespace {
 
 std::uint32_t withOpacity(std::uint32_t argb, double opacity)
 {
-    const double a = std::clamp(((argb >> 24) & 0xFF) / 255.0 * opacity, 0.0, 1.0);
-    return (std::uint32_t(std::lround(255 * a)) << 24) | (argb & 0x00FFFFFF);
+    // In float, as the format's runtime does: 255 * 0.7 gives 179, not 178.
+    const float a = std::clamp(float((argb >> 24) & 0xFF) / 255.0f * float(opacity), 0.0f, 1.0f);
+    return (std::uint32_t(std::lround(255.0f * a)) << 24) | (argb & 0x00FFFFFF);
 }
 
 PathCommands transformed(const PathCommands &path, const Mat2D &m)

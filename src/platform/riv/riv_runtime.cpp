@@ -192,7 +192,7 @@ void ArtboardInstance::update()
         const int tp = _transformParent[id];
         if (isA(c.type, type::WorldTransformComponent)) {
             _world[id] = _world[tp] * Mat2D::fromTransform(c.x, c.y, c.rotation, c.scaleX, c.scaleY);
-            _opacity[id] = _opacity[tp] * c.opacity;
+            _opacity[id] = double(float(_opacity[tp]) * c.opacity);  // float, as the format's runtime
         } else {
             _world[id] = _world[tp];
             _opacity[id] = _opacity[tp];
@@ -266,8 +266,19 @@ PathCommands buildPath(const std::vector<BuildVertex> &v, bool closed)
     if (n == 0)
         return out;
     auto move = [&](QPointF p) { out.push_back({PathCommand::Move, {p, {}, {}}}); };
-    auto line = [&](QPointF p) { out.push_back({PathCommand::Line, {p, {}, {}}}); };
-    auto cubic = [&](QPointF a, QPointF b, QPointF c) { out.push_back({PathCommand::Cubic, {a, b, c}}); };
+    // A line to the point the pen is already at adds nothing and is left out.
+    QPointF pen;
+    auto line = [&](QPointF p) {
+        const double eps = 1e-5 * (1 + std::abs(p.x()) + std::abs(p.y()));
+        if (!out.empty() && std::abs(p.x() - pen.x()) <= eps && std::abs(p.y() - pen.y()) <= eps)
+            return;
+        out.push_back({PathCommand::Line, {p, {}, {}}});
+        pen = p;
+    };
+    auto cubic = [&](QPointF a, QPointF b, QPointF c) {
+        out.push_back({PathCommand::Cubic, {a, b, c}});
+        pen = c;
+    };
 
     // Where the edge from vertex i leaves toward `neighbour` starts (its handle for cubics).
     auto outPoint = [&](std::size_t i) { return v[i].cubic ? v[i].out : v[i].pos; };
@@ -279,6 +290,7 @@ PathCommands buildPath(const std::vector<BuildVertex> &v, bool closed)
     if (first.cubic) {
         start = first.pos;
         move(start);
+        pen = start;
         last = first.out;
         prevCubic = true;
     } else if (first.radius > 0 && closed && n > 1) {
@@ -289,11 +301,13 @@ PathCommands buildPath(const std::vector<BuildVertex> &v, bool closed)
         const double ideal = idealControlDistance(toPrev, toNext, r);
         start = first.pos + toPrev * r;
         move(start);
+        pen = start;
         cubic(first.pos + toPrev * (r - ideal), first.pos + toNext * (r - ideal), first.pos + toNext * r);
         last = first.pos + toNext * r;
     } else {
         start = first.pos;
         move(start);
+        pen = start;
         last = first.pos;
     }
     for (std::size_t i = 1; i < n; ++i) {
@@ -308,7 +322,7 @@ PathCommands buildPath(const std::vector<BuildVertex> &v, bool closed)
         if (canRound) {
             const std::size_t next = (i + 1) % n;
             double lp = 0, ln = 0;
-            const QPointF toPrev = unit(last - cur.pos, lp);
+            const QPointF toPrev = unit(outPoint(i - 1) - cur.pos, lp);
             const QPointF toNext = unit(inPoint(next) - cur.pos, ln);
             const double r = std::min({cur.radius, lp / 2, ln / 2});
             const double ideal = idealControlDistance(toPrev, toNext, r);
@@ -517,7 +531,7 @@ void LinearAnimationInstance::applyAt(double time, double mix) const
     for (const PropertyRef &ref : _props) {
         const std::vector<KeyFrame> &k = ref.keyed->keyFrames;
         const int count = int(k.size());
-        auto seconds = [&](int i) { return double(float(k[i].frame) / float(fps)); };
+        auto seconds = [&](int i) { return double(k[i].frame) / fps; };
         int idx = 0, lo = 0, hi = count - 1;
         while (lo <= hi) {
             const int mid = (lo + hi) >> 1;
