@@ -3,7 +3,7 @@
 # the font family "gamefont", the pictures, the animated sign-in background
 # and the four sounds. The output is deterministic; commit what changes.
 #
-#   tools/asset_gen/generate.sh            (build folder: build-assets)
+#   tools/asset_gen/generate.sh            (build folder: build-asset-gen)
 #   KIV_ASSET_BUILD=/path/to/build tools/asset_gen/generate.sh
 #
 # Needs (Debian): cmake ninja-build qt6 dev packages, imagemagick, lame,
@@ -11,7 +11,7 @@
 set -eu
 
 ROOT=$(cd "$(dirname "$0")/../.." && pwd)
-BUILD=${KIV_ASSET_BUILD:-$ROOT/build-assets}
+BUILD=${KIV_ASSET_BUILD:-$ROOT/build-asset-gen}
 ASSETS=$ROOT/assets
 WORK=$(mktemp -d)
 trap 'rm -rf "$WORK"' EXIT INT TERM
@@ -46,16 +46,19 @@ Made by tools/asset_gen/rename_font.py.
 TXT
 
 echo "== pictures, background frames, sounds"
+# The generator folder is a project of its own: configure it alone.
 if [ ! -f "$BUILD/build.ninja" ]; then
-  cmake -S "$ROOT" -B "$BUILD" -G Ninja -DKIV_BUILD_TESTS=OFF -DKIV_BUILD_BENCHMARKS=OFF >/dev/null
+  cmake -S "$ROOT/tools/asset_gen" -B "$BUILD" -G Ninja >/dev/null
 fi
 cmake --build "$BUILD" --target asset_gen
 mkdir -p "$ROOT/out"
-"$BUILD/tools/asset_gen/asset_gen" --root "$ROOT" --work "$WORK" --sheet "$ROOT/out/contact-sheet.png"
+"$BUILD/asset_gen" --root "$ROOT" --work "$WORK" --sheet "$ROOT/out/contact-sheet.png"
 
 echo "== login/opening64.gif"
-"$CONVERT" -delay 10 -loop 0 "$WORK"/opening/frame_*.png -dither None -colors 128 -layers Optimize \
-  "$ASSETS/login/opening64.gif"
+# An ordered dither hides the banding of 256 colours and, unlike error
+# diffusion, leaves still parts identical between frames, so they cost nothing.
+"$CONVERT" -delay 10 -loop 0 "$WORK"/opening/frame_*.png -ordered-dither o8x8,12 -dither None -colors 256 \
+  -layers OptimizeTransparency "$ASSETS/login/opening64.gif"
 
 echo "== sounds"
 mkdir -p "$ASSETS/green_game/mp3"
@@ -63,8 +66,10 @@ for s in coin clear timer2 wheel; do
   lame --quiet --noreplaygain -m m -b 96 "$WORK/sounds/$s.wav" "$ASSETS/green_game/mp3/$s.mp3"
 done
 
-if [ -x "$BUILD/tools/asset_check/asset_check" ]; then
+# Check with the project's asset checker when a build of it is at hand.
+CHECK=${KIV_ASSET_CHECK:-$ROOT/build-assets/tools/asset_check/asset_check}
+if [ -x "$CHECK" ]; then
   echo "== check"
-  "$BUILD/tools/asset_check/asset_check" "$ASSETS"
+  "$CHECK" "$ASSETS"
 fi
 echo "done: review out/contact-sheet.png and commit assets/"

@@ -221,13 +221,18 @@ QPainterPath tick(const QRectF &b)
 
 } // namespace icons
 
-void drawNumberWheel(QPainter &p, QPointF c, qreal r, qreal rotationDeg, bool withNumbers, int alpha)
+QColor wheelColour(int number)
 {
-    // Ten segments in alternating deep colours around a gold hub.
+    // Ten segments in alternating deep colours.
     static const QColor segment[10] = {
         QColor(176, 22, 34), QColor(18, 18, 24), QColor(20, 110, 60), QColor(176, 22, 34), QColor(18, 18, 24),
         QColor(30, 70, 160), QColor(176, 22, 34), QColor(18, 18, 24), QColor(120, 36, 150), QColor(200, 110, 10),
     };
+    return segment[((number % 10) + 10) % 10];
+}
+
+void drawNumberWheel(QPainter &p, QPointF c, qreal r, qreal rotationDeg, bool withNumbers, int alpha)
+{
     p.save();
     p.setOpacity(alpha / 255.0);
     const QPainterPath rim = art::circle(c, r);
@@ -240,9 +245,9 @@ void drawNumberWheel(QPainter &p, QPointF c, qreal r, qreal rotationDeg, bool wi
                   36);
         seg.closeSubpath();
         QRadialGradient g(c, inner);
-        g.setColorAt(0.3, segment[i].darker(160));
-        g.setColorAt(0.85, segment[i]);
-        g.setColorAt(1, segment[i].lighter(130));
+        g.setColorAt(0.3, wheelColour(i).darker(160));
+        g.setColorAt(0.85, wheelColour(i));
+        g.setColorAt(1, wheelColour(i).lighter(130));
         p.fillPath(seg, g);
         p.strokePath(seg, QPen(QColor(240, 200, 90), std::max<qreal>(1, r * 0.012)));
         if (withNumbers) {

@@ -43,6 +43,9 @@ QPainterPath cross(const QRectF &box);
 QPainterPath tick(const QRectF &box);
 } // namespace icons
 
+// The colour of a number's segment on the wheel (0 to 9).
+QColor wheelColour(int number);
+
 // The ten-segment number wheel that the game's art shares (sign-in background,
 // lobby tile, game background).
 void drawNumberWheel(QPainter &p, QPointF c, qreal r, qreal rotationDeg, bool withNumbers, int alpha = 255);

@@ -105,11 +105,11 @@ QImage openingFrame(int index, int count, QSize size)
     bg.setColorAt(1, QColor(2, 22, 12));
     p.fillRect(img.rect(), bg);
 
-    // Slowly turning rays: twelve rays, a quarter of the spacing per loop, so the
-    // last frame leads seamlessly into the first.
+    // Rays of light; they stand still so that the frames differ only where
+    // something moves, which keeps the GIF small.
     p.save();
     p.translate(w * 0.5, h * 1.05);
-    p.rotate(phase * 15.0);
+    p.rotate(7.5);
     for (int i = 0; i < 12; ++i) {
         QPainterPath ray;
         ray.moveTo(0, 0);
