@@ -57,13 +57,15 @@ RivFile geometryFile()
             v.mirroredRotation = 0.3f;
             v.mirroredDistance = 10;
             b.artboard().objects.push_back(v);
-            v.type = type::CubicAsymmetricVertex;
-            v.vx = 10;
-            v.vy = 15;
-            v.asymRotation = -0.4f;
-            v.asymInDistance = 6;
-            v.asymOutDistance = 12;
-            b.artboard().objects.push_back(v);
+            Component asym;
+            asym.type = type::CubicAsymmetricVertex;
+            asym.parentId = std::uint32_t(cp);
+            asym.vx = 10;
+            asym.vy = 15;
+            asym.asymRotation = -0.4f;
+            asym.asymInDistance = 6;
+            asym.asymOutDistance = 12;
+            b.artboard().objects.push_back(asym);
         }
         b.cubicVertex(cp, {35, -5}, 2.5f, 8, 0.2f, 8);
         b.straightVertex(cp, {45, 10});
