@@ -1,15 +1,12 @@
 #pragma once
 
+#include "platform/riv/riv_widget.h"
 #include "platform/ui/screen.h"
 
 #include <QPointer>
 #include <QRectF>
 
 #include <memory>
-
-namespace platform::riv {
-class RivWidget;
-}
 
 namespace kiv {
 

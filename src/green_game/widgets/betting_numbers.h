@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/riv/riv_widget.h"
 #include "green_game/widgets/panel_support.h"
 
 #include <QPointer>
@@ -8,10 +9,6 @@
 #include <QWidget>
 
 #include <array>
-
-namespace platform::riv {
-class RivWidget;
-}
 
 namespace kiv {
 

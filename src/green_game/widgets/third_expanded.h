@@ -1,13 +1,10 @@
 #pragma once
 
+#include "platform/riv/riv_widget.h"
 #include <QPointer>
 #include <QRectF>
 #include <QString>
 #include <QWidget>
-
-namespace platform::riv {
-class RivWidget;
-}
 
 namespace kiv {
 
