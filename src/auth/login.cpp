@@ -228,7 +228,12 @@ private:
         finish();
     }
 
-    void finish() { deleteLater(); }
+    void finish()
+    {
+        if (_page)
+            Q_EMIT _page->signInSettled();
+        deleteLater();
+    }
 
     AppContext &_ctx;
     QPointer<LoginPage> _page;

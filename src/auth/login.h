@@ -56,6 +56,11 @@ public:
     // How many sign-in exchanges this screen has started.
     int exchangesStarted() const { return _exchanges; }
 
+Q_SIGNALS:
+    // A sign-in exchange started from this screen has come to its end, in
+    // whatever way (ignored, refused, stored, failed store write).
+    void signInSettled();
+
 protected:
     void inserted() override;
     void disposed() override;

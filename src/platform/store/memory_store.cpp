@@ -41,10 +41,11 @@ void MemoryStore::read(const QString &key, QObject *context, ReadDone done)
     } else {
         result = StoreRead{StoreRead::Status::NotFound, {}, QStringLiteral("Entry not found")};
     }
-    QTimer::singleShot(0, context, [settled, done, result] {
+    QTimer::singleShot(0, context, [this, settled, done, result] {
         if (*settled)
             return;
         *settled = true;
+        ++_readsAnswered;
         done(result);
     });
 }

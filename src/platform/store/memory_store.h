@@ -32,6 +32,8 @@ public:
     // The keys written, in order, since construction or clearLog().
     const QStringList &writeLog() const { return _writes; }
     void clearLog() { _writes.clear(); }
+    // How many reads have been answered.
+    int readsAnswered() const { return _readsAnswered; }
 
     void setFailWrites(bool on) { _failWrites = on; }
     void setFailWritesFor(const QString &key) { _failWriteKey = key; }
@@ -46,6 +48,7 @@ private:
     QString _failWriteKey;
     bool _failReads = false;
     bool _silent = false;
+    int _readsAnswered = 0;
     std::optional<std::chrono::milliseconds> _bound;
 };
 
