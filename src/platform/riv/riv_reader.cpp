@@ -560,18 +560,47 @@ private:
         if (!ab)
             return;
         std::vector<Component> &objects = ab->objects;
-        for (bool changed = true; changed;) {
-            changed = false;
-            for (std::size_t i = 1; i < objects.size(); ++i) {
-                Component &c = objects[i];
-                if (c.type == type::None || c.type == type::CubicEaseInterpolator)
-                    continue;
-                if (!validParent(objects, i)) {
-                    c = Component{};
-                    changed = true;
+        // A component stays when its parent fits it and the parent stays too.
+        // Resolved along parent chains with a memo, so a long chain costs one
+        // walk; a chain that loops back on itself is dropped.
+        enum Mark : unsigned char { Unknown, Visiting, Keep, Drop };
+        std::vector<Mark> mark(objects.size(), Unknown);
+        mark[0] = Keep;
+        std::vector<std::size_t> chain;
+        for (std::size_t i = 1; i < objects.size(); ++i) {
+            chain.clear();
+            std::size_t at = i;
+            Mark verdict = Drop;
+            for (;;) {
+                if (mark[at] == Keep || mark[at] == Drop) {
+                    verdict = mark[at];
+                    break;
                 }
+                if (mark[at] == Visiting) {
+                    verdict = Drop;
+                    break;
+                }
+                const Component &c = objects[at];
+                if (c.type == type::None || c.type == type::CubicEaseInterpolator) {
+                    verdict = c.type == type::None ? Drop : Keep;
+                    mark[at] = verdict;
+                    break;
+                }
+                if (!validParent(objects, at)) {
+                    mark[at] = Drop;
+                    verdict = Drop;
+                    break;
+                }
+                mark[at] = Visiting;
+                chain.push_back(at);
+                at = c.parentId;
             }
+            for (std::size_t id : chain)
+                mark[id] = verdict;
         }
+        for (std::size_t i = 1; i < objects.size(); ++i)
+            if (mark[i] == Drop && objects[i].type != type::None)
+                objects[i] = Component{};
         // A paint uses its first colour source; any further one is dropped.
         std::vector<bool> hasMutator(objects.size(), false);
         for (std::size_t i = 1; i < objects.size(); ++i) {

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <unordered_set>
 
 namespace platform::riv {
 
@@ -609,8 +610,11 @@ namespace {
 
 void appendUnique(std::vector<PropertyRef> &into, const std::vector<PropertyRef> &from)
 {
+    std::unordered_set<const void *> seen;
+    for (const PropertyRef &p : into)
+        seen.insert(p.f ? static_cast<const void *>(p.f) : static_cast<const void *>(p.color));
     for (const PropertyRef &p : from)
-        if (std::find(into.begin(), into.end(), p) == into.end())
+        if (seen.insert(p.f ? static_cast<const void *>(p.f) : static_cast<const void *>(p.color)).second)
             into.push_back(p);
 }
 

@@ -7,6 +7,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform::riv {
 
@@ -111,8 +112,10 @@ QSize RivWidget::sizeHint() const
 {
     if (!_artboard)
         return QWidget::sizeHint();
+    // Files may hold any size; keep the hint within what a screen can show.
     const QRectF b = _artboard->bounds();
-    return QSize(int(b.width()), int(b.height()));
+    auto side = [](double v) { return std::isfinite(v) ? int(std::clamp(v, 0.0, 4096.0)) : 0; };
+    return QSize(side(b.width()), side(b.height()));
 }
 
 void RivWidget::paintEvent(QPaintEvent *)
