@@ -20,12 +20,17 @@ QtAudioPlayer::QtAudioPlayer(QString assetsRoot, std::chrono::milliseconds start
       _output(std::make_unique<QAudioOutput>()),
       _deadline(new QTimer(this))
 {
-    _player->setAudioOutput(_output.get());
     _deadline->setSingleShot(true);
     connect(_deadline, &QTimer::timeout, this, [this] {
         if (_starting)
             settle(_generation, false);
     });
+    wire();
+}
+
+void QtAudioPlayer::wire()
+{
+    _player->setAudioOutput(_output.get());
     // Connected before any source is set: some backends report a bad file
     // from inside setSource().
     connect(_player.get(), &QMediaPlayer::errorOccurred, this,
@@ -50,6 +55,19 @@ QtAudioPlayer::QtAudioPlayer(QString assetsRoot, std::chrono::milliseconds start
     });
 }
 
+void QtAudioPlayer::renewPlayer()
+{
+    // A player that failed may still report errors of its broken stream for a
+    // while; a fresh one keeps them from touching the next start.
+    _player->disconnect(this);
+    _player->stop();
+    _player->setAudioOutput(nullptr);
+    QMediaPlayer *old = _player.release();
+    old->deleteLater();
+    _player = std::make_unique<QMediaPlayer>();
+    wire();
+}
+
 QtAudioPlayer::~QtAudioPlayer()
 {
     // Waiting requests are dropped without a call.
@@ -57,6 +75,7 @@ QtAudioPlayer::~QtAudioPlayer()
     _starting = false;
     _player->disconnect(this);
     _player->stop();
+    _player->setAudioOutput(nullptr);
 }
 
 QString QtAudioPlayer::filePath(const QString &asset) const
@@ -84,6 +103,7 @@ void QtAudioPlayer::start(quint64 generation)
         return;  // a newer request is on its way
 
     _deadline->stop();
+    _starting = true;
     if (QMediaDevices::audioOutputs().isEmpty()) {
         kiv::Logger(kiv::lcPlatform()).warning(QStringLiteral("audio: no audio output device"));
         _player->stop();
@@ -98,20 +118,21 @@ void QtAudioPlayer::start(quint64 generation)
         return;
     }
 
-    _starting = true;
     const QUrl url = QUrl::fromLocalFile(path);
     const bool reuse = !_failed && _player->source() == url
         && _player->mediaStatus() != QMediaPlayer::InvalidMedia
         && _player->mediaStatus() != QMediaPlayer::NoMedia;
-    _failed = false;
     _deadline->start(_bound);
     if (reuse) {
         // Same sound again: back to the start and (re)play.
         _player->setPosition(0);
         _player->play();
     } else {
-        _player->stop();
-        _player->setSource(QUrl());
+        if (_failed || _player->mediaStatus() == QMediaPlayer::InvalidMedia)
+            renewPlayer();
+        else
+            _player->stop();
+        _failed = false;
         _player->setSource(url);
         if (_starting && !_failed)
             _player->play();

@@ -41,6 +41,8 @@ public:
     QString filePath(const QString &asset) const;
 
 private:
+    void wire();
+    void renewPlayer();
     void start(quint64 generation);
     void settle(quint64 generation, bool began);
 
