@@ -52,7 +52,8 @@ if [ ! -f "$BUILD/build.ninja" ]; then
 fi
 cmake --build "$BUILD" --target asset_gen
 mkdir -p "$ROOT/out"
-"$BUILD/asset_gen" --root "$ROOT" --work "$WORK" --sheet "$ROOT/out/contact-sheet.png"
+"$BUILD/asset_gen" --root "$ROOT" --work "$WORK" --sheet "$ROOT/out/contact-sheet.png" \
+  --mockups "$ROOT/out"
 
 echo "== login/opening64.gif"
 # An ordered dither hides the banding of 256 colours and, unlike error
@@ -72,4 +73,4 @@ if [ -x "$CHECK" ]; then
   echo "== check"
   "$CHECK" "$ASSETS"
 fi
-echo "done: review out/contact-sheet.png and commit assets/"
+echo "done: review out/contact-sheet.png and out/mock-*.png, then commit assets/"

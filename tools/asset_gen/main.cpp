@@ -7,6 +7,7 @@
 #include "common/asset_manifest.h"
 #include "pictures.h"
 #include "sounds.h"
+#include "mockups.h"
 #include "art.h"
 
 #include <QCommandLineParser>
@@ -109,7 +110,10 @@ int main(int argc, char **argv)
                                       QStringLiteral("png"));
     const QCommandLineOption framesOpt(QStringLiteral("frames"), QStringLiteral("Frames of the animated background."),
                                        QStringLiteral("n"), QStringLiteral("16"));
-    parser.addOptions({rootOpt, workOpt, sheetOpt, framesOpt});
+    const QCommandLineOption mockOpt(QStringLiteral("mockups"),
+                                     QStringLiteral("Folder for 1920x1080 mock-ups of the three screens."),
+                                     QStringLiteral("dir"));
+    parser.addOptions({rootOpt, workOpt, sheetOpt, framesOpt, mockOpt});
     parser.process(app);
     if (!parser.isSet(rootOpt) || !parser.isSet(workOpt)) {
         err() << "usage: asset_gen --root <repository> --work <scratch> [--sheet <png>]" << Qt::endl;
@@ -175,6 +179,11 @@ int main(int argc, char **argv)
 
     if (parser.isSet(sheetOpt))
         ok = writePng(contactSheet(drawn, first), parser.value(sheetOpt)) && ok;
+
+    if (parser.isSet(mockOpt)) {
+        for (const auto &[name, img] : mockups(assets))
+            ok = writePng(img, parser.value(mockOpt) + QStringLiteral("/mock-") + name + QStringLiteral(".png")) && ok;
+    }
 
     return ok ? 0 : 1;
 }

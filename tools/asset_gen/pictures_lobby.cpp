@@ -106,9 +106,9 @@ void emblemKeno(QPainter &p, const QRectF &b)
 
 void emblemDragonTiger(QPainter &p, const QRectF &b)
 {
-    const qreal r = b.width() * 0.25;
-    const QPointF l = b.center() + QPointF(-b.width() * 0.22, 0);
-    const QPointF rgt = b.center() + QPointF(b.width() * 0.22, 0);
+    const qreal r = b.width() * 0.2;
+    const QPointF l = b.center() + QPointF(-b.width() * 0.25, b.height() * 0.06);
+    const QPointF rgt = b.center() + QPointF(b.width() * 0.25, b.height() * 0.06);
     auto medallion = [&](QPointF c, const QColor &col, const QString &letter) {
         roundButton(p, c, r, col, col.darker(250), r * 0.12);
         text(p, letter, QRectF(c.x() - r * 0.6, c.y() - r * 0.6, r * 1.2, r * 1.2), r, 800, QColor(255, 240, 200),
@@ -116,8 +116,19 @@ void emblemDragonTiger(QPainter &p, const QRectF &b)
     };
     medallion(l, QColor(200, 30, 30), QStringLiteral("D"));
     medallion(rgt, QColor(230, 130, 10), QStringLiteral("T"));
-    goldText(p, QStringLiteral("VS"), QRectF(b.center().x() - r * 0.6, b.center().y() - r * 0.5, r * 1.2, r),
-             r * 0.75);
+    // a lightning split between the two
+    QPainterPath bolt;
+    const QPointF c = b.center();
+    bolt.moveTo(c + QPointF(r * 0.1, -r * 1.5));
+    bolt.lineTo(c + QPointF(-r * 0.28, r * 0.1));
+    bolt.lineTo(c + QPointF(r * 0.05, r * 0.1));
+    bolt.lineTo(c + QPointF(-r * 0.15, r * 1.6));
+    bolt.lineTo(c + QPointF(r * 0.32, -r * 0.2));
+    bolt.lineTo(c + QPointF(-r * 0.02, -r * 0.2));
+    bolt.closeSubpath();
+    glow(p, bolt, r * 0.15, QColor(255, 220, 100, 200));
+    p.fillPath(bolt, goldGradient(bolt.boundingRect()));
+    goldText(p, QStringLiteral("VS"), QRectF(c.x() - r * 0.7, b.top() + b.height() * 0.02, r * 1.4, r * 0.8), r * 0.7);
 }
 
 void emblemMoneyWheel(QPainter &p, const QRectF &b)
@@ -464,9 +475,9 @@ std::vector<Picture> lobbyPictures()
     out.push_back(frameButton(75, QStringLiteral("RULES"), icons::book, green, greenDark));
     out.push_back(frameButton(76, QStringLiteral("SETTINGS"), icons::gear, green, greenDark));
     out.push_back(frameButton(77, QStringLiteral("HELP"), icons::question, green, greenDark));
-    out.push_back(frameButton(78, QStringLiteral("DAILY BONUS"), icons::gift, red, redDark));
-    out.push_back(frameButton(79, QStringLiteral("LEADERBOARD"), icons::podium, blue, blueDark));
-    out.push_back(frameButton(80, QStringLiteral("TOURNAMENTS"), icons::cup, red, redDark));
+    out.push_back(frameButton(78, QStringLiteral("DAILY\nBONUS"), icons::gift, red, redDark));
+    out.push_back(frameButton(79, QStringLiteral("RANKING"), icons::podium, blue, blueDark));
+    out.push_back(frameButton(80, QStringLiteral("EVENTS"), icons::cup, red, redDark));
 
     // Inert button of the game's top bar: an information badge.
     out.push_back({QStringLiteral("lobby/Frame 83.png"), {104, 104}, [](QPainter &p, const QSizeF &s) {

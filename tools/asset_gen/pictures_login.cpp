@@ -125,6 +125,16 @@ QImage openingFrame(int index, int count, QSize size)
     // A large wheel rising behind the title; ten segments turn by one segment per loop.
     drawNumberWheel(p, QPointF(w * 0.5, h * 1.1), h * 0.52, phase * 36.0, false, 120);
 
+    // A darker, soft backing where the sign-in panel stands, for contrast.
+    {
+        QImage shade = newImage(size.width(), size.height());
+        QPainter sp(&shade);
+        setup(sp);
+        sp.fillPath(roundRect(QRectF(w * 0.24, h * 0.01, w * 0.52, h * 0.38), h * 0.05), QColor(0, 18, 8, 150));
+        sp.end();
+        p.drawImage(0, 0, blurred(shade, 24));
+    }
+
     // Sparkles that twinkle with the loop.
     Rng rng(20241);
     for (int i = 0; i < 46; ++i) {
