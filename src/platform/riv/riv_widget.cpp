@@ -45,6 +45,7 @@ void RivWidget::setFit(Fit fit)
     if (_fit == fit)
         return;
     _fit = fit;
+    _frameDirty = true;
     update();
 }
 
@@ -65,6 +66,7 @@ std::shared_ptr<StateMachineController> RivWidget::bindStateMachine(const QStrin
     _machine = std::make_shared<StateMachineController>(_artboard, std::make_unique<StateMachineInstance>(model, _artboard.get()));
     connect(_machine.get(), &StateMachineController::inputChanged, this, [this] { updateDriver(); });
     _machine->advance(0);  // settles into the machine's first state at once
+    _frameDirty = true;
     update();
     updateDriver();
     return _machine;
@@ -82,6 +84,7 @@ void RivWidget::advanceBy(double ms)
     }
     if (_machine && (_machine->needsAdvance() || seconds > 0))
         _machine->advance(seconds);
+    _frameDirty = true;
     update();
     updateDriver();
 }
@@ -120,10 +123,27 @@ QSize RivWidget::sizeHint() const
 
 void RivWidget::paintEvent(QPaintEvent *)
 {
-    if (!_artboard)
+    if (!_artboard || width() <= 0 || height() <= 0)
         return;
+    const qreal dpr = devicePixelRatioF();
+    const QSize pixels = (QSizeF(size()) * dpr).toSize();
+    if (_frameDirty || _frame.size() != pixels) {
+        if (_frame.size() != pixels)
+            _frame = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
+        _frame.setDevicePixelRatio(dpr);
+        _frame.fill(Qt::transparent);
+        QPainter frame(&_frame);
+        platform::riv::render(frame, *_artboard, QRectF(rect()), _fit == Fit::Contain ? FitMode::Contain : FitMode::Fill);
+        _frameDirty = false;
+    }
     QPainter painter(this);
-    platform::riv::render(painter, *_artboard, QRectF(rect()), _fit == Fit::Contain ? FitMode::Contain : FitMode::Fill);
+    painter.drawImage(QPointF(0, 0), _frame);
+}
+
+void RivWidget::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    _frameDirty = true;
 }
 
 void RivWidget::showEvent(QShowEvent *event)

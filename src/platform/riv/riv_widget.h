@@ -3,6 +3,7 @@
 #include "riv_controller.h"
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QString>
 #include <QTimer>
 #include <QWidget>
@@ -79,6 +80,7 @@ public:
 
 protected:
     void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
@@ -96,6 +98,10 @@ private:
     std::shared_ptr<StateMachineController> _machine;
     QTimer _timer;
     QElapsedTimer _clock;
+    // The last rendered frame: repaints that come without a change (a screen
+    // rebuild, an overlapping widget) only copy it.
+    QImage _frame;
+    bool _frameDirty = true;
 };
 
 } // namespace platform::riv
