@@ -17,7 +17,8 @@
 //          --timer-ms=MS (each joined socket gets 42["timer",0], 42["timer",1], ... every MS)
 //          --quiet (no frame and event lines; for benchmarks)
 // Replies: "userBalance" -> "userBalanceReply" {"balance":1000};
-//          "flood" {"count":N,"kind":"timer"|"winner"} -> N events, then "floodEnd" N.
+//          "flood" {"count":N,"kind":"timer"|"winner"} -> N events, then "floodEnd" N
+//          (with "flood-begin", "flood-sent" and "flood-drained" lines, also when quiet).
 // Commands on stdin, one per line:
 //   kill                    destroy every connection without a close frame
 //   drop                    close every WebSocket with a close frame
@@ -112,11 +113,30 @@ io.on('connection', (socket) => {
   socket.on('flood', (spec) => {
     const count = Number(spec && spec.count) || 0;
     const winner = spec && spec.kind === 'winner';
+    out({ ev: 'flood-begin', count });
+    const begin = process.hrtime.bigint();
     for (let i = 0; i < count; i++) {
       if (winner) socket.emit('greenChakriWinner', { winner: i % 10, xvalue: 2 });
       else socket.emit('timer', i % 56);
     }
     socket.emit('floodEnd', count);
+    out({ ev: 'flood-sent', count, ms: Number(process.hrtime.bigint() - begin) / 1e6 });
+    // Reported once everything is in the kernel's buffers, or once the
+    // backlog has stopped shrinking for 100 ms (a client that does not read).
+    const ws = socket.conn.transport.socket;
+    let last = -1;
+    let still = 0;
+    const check = () => {
+      const backlog = socket.conn.writeBuffer.length + (ws ? ws.bufferedAmount : 0);
+      if (backlog === 0 || (backlog === last && ++still >= 20)) {
+        out({ ev: 'flood-drained', backlog, ms: Number(process.hrtime.bigint() - begin) / 1e6 });
+        return;
+      }
+      if (backlog !== last) still = 0;
+      last = backlog;
+      setTimeout(check, 5);
+    };
+    setImmediate(check);
   });
   socket.on('disconnect', (reason) => {
     if (timer) clearInterval(timer);

@@ -206,7 +206,7 @@ void Client::transportOpened()
     // The Engine.IO open packet, not the WebSocket handshake, completes an attempt.
 }
 
-void Client::transportText(const std::string &frame)
+void Client::transportText(std::string_view frame)
 {
     if (!_transport)
         return;
@@ -217,7 +217,7 @@ void Client::transportText(const std::string &frame)
     switch (packet->type) {
     case codec::EngineType::Open:
         if (!_engineOpen && _state == State::Opening)
-            onEngineOpen(std::string(packet->data));
+            onEngineOpen(packet->data);
         return;
     case codec::EngineType::Ping:
         if (!_engineOpen)
@@ -227,7 +227,7 @@ void Client::transportText(const std::string &frame)
         return;
     case codec::EngineType::Message:
         if (_engineOpen)
-            onSocketPacket(std::string(packet->data));
+            onSocketPacket(packet->data);
         return;
     case codec::EngineType::Close:
     case codec::EngineType::Pong:
@@ -264,7 +264,7 @@ void Client::transportEnded(TransportEnd how, const QString &)
     linkLost(how == TransportEnd::Closed ? "transport close" : "transport error");
 }
 
-void Client::onEngineOpen(const std::string &data)
+void Client::onEngineOpen(std::string_view data)
 {
     auto decoded = codec::decodeOpen(data);
     auto *open = std::get_if<codec::OpenPacket>(&decoded);
@@ -280,7 +280,7 @@ void Client::onEngineOpen(const std::string &data)
     send(codec::encodeConnect(_auth));
 }
 
-void Client::onSocketPacket(const std::string &data)
+void Client::onSocketPacket(std::string_view data)
 {
     auto decoded = codec::decode(data);
     auto *packet = std::get_if<codec::Packet>(&decoded);
@@ -357,8 +357,8 @@ void Client::onEvent(const Json &data, bool hasAckId)
 bool Client::dispatch(const Json &data, bool hasAckId)
 {
     const Json &name = data.front();
-    const std::string key = name.is_string() ? name.get<std::string>() : name.dump();
-    const auto it = _handlers.find(key);
+    const auto it = name.is_string() ? _handlers.find(std::string_view(name.get_ref<const std::string &>()))
+                                     : _handlers.find(name.dump());
     if (it == _handlers.end())
         return true;
     const std::shared_ptr<const Handler> handler = it->second;

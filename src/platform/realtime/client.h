@@ -123,13 +123,13 @@ public:
 
 private:
     void transportOpened() override;
-    void transportText(const std::string &frame) override;
+    void transportText(std::string_view frame) override;
     void transportBinary(const QByteArray &frame) override;
     void transportEnded(TransportEnd how, const QString &description) override;
 
     void startAttempt();
-    void onEngineOpen(const std::string &data);
-    void onSocketPacket(const std::string &data);
+    void onEngineOpen(std::string_view data);
+    void onSocketPacket(std::string_view data);
     void onEvent(const Json &data, bool hasAckId);
     // Runs the handler of one received event. Returns false when the client
     // was destroyed by the handler, in which case the caller must return.

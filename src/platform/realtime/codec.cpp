@@ -1,5 +1,7 @@
 #include "platform/realtime/codec.h"
 
+#include "platform/realtime/json_parse.h"
+
 #include <array>
 #include <limits>
 
@@ -16,52 +18,9 @@ bool isDigit(char c)
     return c >= '0' && c <= '9';
 }
 
-// Arrays and objects nested deeper than `limit` (outside strings). Checked
-// before parsing so that a hostile frame cannot make the JSON tree deep enough
-// to exhaust the stack when it is copied or destroyed.
-bool nestingWithin(std::string_view text, int limit)
-{
-    int depth = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (const char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        switch (c) {
-        case '"':
-            inString = true;
-            break;
-        case '[':
-        case '{':
-            if (++depth > limit)
-                return false;
-            break;
-        case ']':
-        case '}':
-            --depth;
-            break;
-        default:
-            break;
-        }
-    }
-    return true;
-}
-
 std::optional<Json> parseJson(std::string_view text)
 {
-    if (!nestingWithin(text, maxNesting))
-        return std::nullopt;
-    Json value = Json::parse(text.begin(), text.end(), nullptr, /*allow_exceptions=*/false);
-    if (value.is_discarded())
-        return std::nullopt;
-    return value;
+    return codec::parseJson(text, maxNesting);
 }
 
 std::optional<std::int64_t> nonNegativeInteger(const Json &value)

@@ -7,6 +7,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace realtime {
 
@@ -22,8 +23,8 @@ class TransportListener
 public:
     // The WebSocket opening handshake completed.
     virtual void transportOpened() = 0;
-    // One text frame, as UTF-8.
-    virtual void transportText(const std::string &frame) = 0;
+    // One text frame, as UTF-8. The view is valid during the call only.
+    virtual void transportText(std::string_view frame) = 0;
     // One binary frame.
     virtual void transportBinary(const QByteArray &frame) = 0;
     // The WebSocket is gone; nothing is reported after this.

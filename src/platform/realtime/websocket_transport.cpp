@@ -93,8 +93,14 @@ void WebSocketTransport::onConnected()
 
 void WebSocketTransport::onText(const QString &text)
 {
-    if (_listener && !_ended)
-        _listener->transportText(text.toStdString());
+    if (!_listener || _ended)
+        return;
+    // Encoded into a buffer kept between frames: no allocation per frame.
+    const qsizetype needed = _encoder.requiredSpace(text.size());
+    if (static_cast<qsizetype>(_utf8.size()) < needed)
+        _utf8.resize(static_cast<std::size_t>(needed));
+    char *const end = _encoder.appendToBuffer(_utf8.data(), text);
+    _listener->transportText(std::string_view(_utf8.data(), static_cast<std::size_t>(end - _utf8.data())));
 }
 
 void WebSocketTransport::onBinary(const QByteArray &data)

@@ -6,7 +6,10 @@
 #include <QObject>
 #include <QPointer>
 #include <QSslConfiguration>
+#include <QStringEncoder>
 #include <QWebSocket>
+
+#include <string>
 
 namespace realtime {
 
@@ -40,6 +43,8 @@ private:
     bool _open = false;
     bool _ended = false;
     bool _inOpen = false;
+    QStringEncoder _encoder{QStringEncoder::Utf8};
+    std::string _utf8;
 };
 
 // A factory of WebSocketTransports sharing one TLS configuration.
