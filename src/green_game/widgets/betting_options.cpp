@@ -174,14 +174,14 @@ void BetOption::onTap()
 
 void BetOption::paintEvent(QPaintEvent *)
 {
-    QPainter painter(this);
-    paintFeedback(painter);
+    // Everything is drawn by the face, above the animation.
 }
 
 void BetOption::paintFace(QPainter &painter)
 {
     if (_red)
         panel::drawPicture(painter, redPictureBox(), redPicture());
+    paintFeedback(painter, 0.03 * _H);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(panel::gameFont(0.013 * _W, 700));
     painter.setPen(Qt::white);

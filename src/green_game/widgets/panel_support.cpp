@@ -140,7 +140,7 @@ bool drawCircularPicture(QPainter &painter, const QRectF &box, const QString &as
     QPainterPath circle;
     circle.addEllipse(box);
     painter.setClipPath(circle);
-    const bool drawn = drawPicture(painter, box, assetPath, Fit::Cover);
+    const bool drawn = drawPicture(painter, box, assetPath, Fit::Fill);
     painter.restore();
     return drawn;
 }

@@ -38,7 +38,7 @@ QSize pictureSize(const QString &assetPath);
 // device pixel ratio. Returns false when there is nothing to draw.
 bool drawPicture(QPainter &painter, const QRectF &box, const QString &assetPath, Fit fit = Fit::Fill);
 
-// Same, clipped to the circle inscribed in `box` with a smooth edge.
+// Same, stretched over `box` and clipped to its ellipse with a smooth edge.
 bool drawCircularPicture(QPainter &painter, const QRectF &box, const QString &assetPath);
 
 // The game's font family at a pixel size and a weight (400 normal, 700 bold, 800 extra bold).

@@ -444,6 +444,8 @@ TEST_F(PanelsTest, ClearAndDoubleReachTheirCommands)
 
     const std::size_t mark = rig.sentCount();
     click(bar->clearButton());
+    EXPECT_EQ(rig.session().betTotal(), 200);
+    EXPECT_TRUE(rig.eventsSince(mark).empty());
     rig.click.begin();
     EXPECT_EQ(rig.session().betTotal(), 0);
     EXPECT_EQ(bar->balanceValue()->value(), QStringLiteral("1000"));
