@@ -121,7 +121,8 @@ RivFile wheelFile()
     b.ellipse(hub, 96, 96);
     b.radialGradient(hub, {-14, -14}, 62, {{0.0f, 0xFF1E8F4Fu}, {0.6f, 0xFF0B5A2Cu}, {1.0f, 0xFF042412u}});
     b.linearGradient(hub, {0, -48}, {0, 48}, kGold, 6);
-    // The multiplier ring.
+    // The multiplier ring. Outlines are one stroke per ring (radial lines and
+    // two circles) rather than one per sector: far less for the painter.
     const int ring = b.node(0, QStringLiteral("multiplier"), float(cx), float(cy));
     for (int s = 0; s < 8; ++s) {
         const double a = s * mstep;
@@ -130,11 +131,16 @@ RivFile wheelFile()
         timesSign(b, label, 11, 3, 7);
         b.stroke(label, 0xFFFFE7A0u, 2.6f, 1, 1);
     }
+    const int ringLines = b.shape(ring, QStringLiteral("multiplier_lines"));
+    for (int s = 0; s < 8; ++s)
+        b.polygon(ringLines, {polar(56, s * mstep + mstep / 2), polar(106, s * mstep + mstep / 2)}, false);
+    b.ellipse(ringLines, 212, 212);
+    b.ellipse(ringLines, 112, 112);
+    b.stroke(ringLines, 0xFFD4AF37u, 1.5f);
     for (int s = 0; s < 8; ++s) {
         const int cell = b.shape(ring, QStringLiteral("multiplier_sector_%1").arg(s));
         sector(b, cell, s * mstep - mstep / 2, s * mstep + mstep / 2, 56, 106);
         b.fill(cell, s % 2 ? 0xFF0C2F1Cu : 0xFF7A1020u);
-        b.stroke(cell, 0xFFD4AF37u, 1.5f);
     }
 
     // The number wheel.
@@ -146,13 +152,16 @@ RivFile wheelFile()
         sevenSegment(b, digit, n, 22, 40);
         b.stroke(digit, 0xFFFFF4D6u, 6, 1, 1);
     }
+    const int wheelLines = b.shape(wheel, QStringLiteral("segment_lines"));
+    for (int n = 0; n < 10; ++n)
+        b.polygon(wheelLines, {polar(110, n * step + step / 2), polar(214, n * step + step / 2)}, false);
+    b.ellipse(wheelLines, 428, 428);
+    b.ellipse(wheelLines, 220, 220);
+    b.stroke(wheelLines, 0xFFD4AF37u, 2.5f);
     for (int n = 0; n < 10; ++n) {
         const int cell = b.shape(wheel, QStringLiteral("segment_%1").arg(n));
         sector(b, cell, n * step - step / 2, n * step + step / 2, 110, 214);
-        b.radialGradient(cell, {0, 0}, 214,
-                         n % 2 ? ArtboardBuilder::Stops{{0.5f, 0xFF0A1F14u}, {1.0f, 0xFF153D27u}}
-                               : ArtboardBuilder::Stops{{0.5f, 0xFF0B6B34u}, {1.0f, 0xFF14934Au}});
-        b.stroke(cell, 0xFFD4AF37u, 2.5f);
+        b.fill(cell, n % 2 ? 0xFF0D2A1Bu : 0xFF11843Fu);
     }
 
     // Rim with studs, and the bezel behind everything.
@@ -162,12 +171,16 @@ RivFile wheelFile()
         b.ellipse(studs, 7, 7, float(p.x()), float(p.y()));
     }
     b.fill(studs, 0xFFFFF6CCu);
+    const int rimInside = b.shape(0, QStringLiteral("rim_inside"), float(cx), float(cy));
+    b.ellipse(rimInside, 436, 436);
+    b.fill(rimInside, 0xFF0A2414u);
     const int rim = b.shape(0, QStringLiteral("rim"), float(cx), float(cy));
-    b.ellipse(rim, 456, 456);
-    b.linearGradient(rim, {-228, -228}, {228, 228}, kGold, 20);
+    b.ellipse(rim, 476, 476);
+    b.linearGradient(rim, {-238, -238}, {238, 238}, kGold);
     const int bezel = b.shape(0, QStringLiteral("bezel"), float(cx), float(cy));
     b.ellipse(bezel, 496, 496);
-    b.radialGradient(bezel, {0, 0}, 248, {{0.85f, 0xFF06170Du}, {0.97f, 0xFF020805u}, {1.0f, 0x00020805u}});
+    b.fill(bezel, 0xFF06170Du);
+    b.stroke(bezel, 0xFF020805u, 2);
 
     const int spinEase = b.cubicEase(0.1f, 0.6f, 0.2f, 1.0f);
 
