@@ -13,6 +13,7 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QPalette>
+#include <QScreen>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -22,21 +23,23 @@
 
 namespace {
 
-// Start-up probe for the start-up benchmark: with KIV_STARTUP_PROBE set, the
-// program writes "first-frame" once the sign-in screen has been painted, and
-// ends.
+// Start-up probe for the start-up benchmark and the start-up test: with
+// KIV_STARTUP_PROBE set, the program writes "first-frame <window> <screen>"
+// (sizes as WxH) once the sign-in screen has been painted, and ends.
 class FirstFrameProbe final : public QObject
 {
 public:
-    using QObject::QObject;
+    explicit FirstFrameProbe(QWidget *window) : _window(window) {}
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() == QEvent::Paint && !_seen) {
             _seen = true;
-            QTimer::singleShot(0, qApp, [] {
-                std::fputs("first-frame\n", stdout);
+            QTimer::singleShot(0, qApp, [w = _window] {
+                const QSize win = w->size();
+                const QSize screen = w->screen() ? w->screen()->size() : QSize();
+                std::printf("first-frame %dx%d %dx%d\n", win.width(), win.height(), screen.width(), screen.height());
                 std::fflush(stdout);
                 QCoreApplication::exit(0);
             });
@@ -45,6 +48,7 @@ protected:
     }
 
 private:
+    QWidget *_window;
     bool _seen = false;
 };
 
@@ -77,7 +81,7 @@ int main(int argc, char **argv)
     platform::QtWindowService windowService(&window);
     platform::KeychainStore store;
     std::unique_ptr<kiv::MyApp> root;
-    FirstFrameProbe probe;
+    FirstFrameProbe probe(&window);
     const bool probing = qEnvironmentVariableIsSet("KIV_STARTUP_PROBE");
 
     // 3. The window service, then 4. full screen, then 5. the root.
