@@ -6,7 +6,7 @@
 //
 //   node oracle.mjs JOB.json
 //
-// JOB: { "file": path, "size": [w, h], "fit": "contain" | "fill",
+// JOB: { "file": path, "artboard": index (default 0), "size": [w, h], "fit": "contain" | "fill",
 //        "machine": name (optional; otherwise "animation": index plays),
 //        "nodes": [names], "steps": [ {"set": {input: value}} |
 //        {"advance": seconds, "times": n} | {"snap": true} ] }
@@ -111,7 +111,7 @@ for (let i = 0; i < file.artboardCount(); i++) {
   out.artboards.push(info);
 }
 
-const ab = file.defaultArtboard();
+const ab = job.artboard ? file.artboardByIndex(job.artboard) : file.defaultArtboard();
 let smi = null, lai = null;
 if (job.machine) {
   const sm = ab.stateMachineByName(job.machine);

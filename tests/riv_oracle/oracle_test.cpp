@@ -158,7 +158,7 @@ json runOurs(const json &job)
         }
         out["artboards"].push_back(info);
     }
-    ArtboardInstance ab(r.file);
+    ArtboardInstance ab(r.file, job.value("artboard", std::size_t(0)));
     std::unique_ptr<StateMachineInstance> sm;
     std::unique_ptr<LinearAnimationInstance> lai;
     if (job.contains("machine")) {
@@ -416,6 +416,8 @@ TEST_F(OracleTest, GeometryAndPaintsDrawTheSame)
 {
     const std::string path = write(rivtest::geometryFile(), "geometry.riv");
     expectSame({{"file", path}, {"size", {500, 400}}, {"fit", "contain"}, {"nodes", {"group", "scaled"}}, {"steps", {{{"snap", true}}}}});
+    // The second artboard has its origin in its centre.
+    expectSame({{"file", path}, {"artboard", 1}, {"size", {120, 90}}, {"fit", "fill"}, {"nodes", {"dot"}}, {"steps", {{{"snap", true}}}}});
 }
 
 TEST_F(OracleTest, AnimationModesPlayTheSame)

@@ -118,22 +118,21 @@ std::vector<DrawCommand> drawList(const ArtboardInstance &ab, const Mat2D &view)
     const Component &self = ab.objects()[0];
     const double w = self.width, h = self.height;
     const Mat2D origin = view * Mat2D::translation(w * self.originX, h * self.originY);
+    // The artboard's own rectangle in content coordinates (the origin point
+    // is at (0, 0)): the clip and the background paints use it.
+    const double x0 = -w * self.originX, y0 = -h * self.originY;
+    const PathCommands rect = {{PathCommand::Move, {{x0, y0}, {}, {}}}, {PathCommand::Line, {{x0 + w, y0}, {}, {}}},
+                               {PathCommand::Line, {{x0 + w, y0 + h}, {}, {}}}, {PathCommand::Line, {{x0, y0 + h}, {}, {}}},
+                               {PathCommand::Close, {}}};
     if (self.clip) {
         DrawCommand clip;
         clip.kind = DrawCommand::Clip;
-        clip.transform = view;
-        clip.path = {{PathCommand::Move, {{0, 0}, {}, {}}}, {PathCommand::Line, {{w, 0}, {}, {}}},
-                     {PathCommand::Line, {{w, h}, {}, {}}}, {PathCommand::Line, {{0, h}, {}, {}}}, {PathCommand::Close, {}}};
+        clip.transform = origin;
+        clip.path = rect;
         out.push_back(std::move(clip));
     }
-    if (!ab.artboardPaints().empty()) {
-        const double x0 = -w * self.originX, y0 = -h * self.originY;
-        const PathCommands rect = {{PathCommand::Move, {{x0, y0}, {}, {}}}, {PathCommand::Line, {{x0 + w, y0}, {}, {}}},
-                                   {PathCommand::Line, {{x0 + w, y0 + h}, {}, {}}}, {PathCommand::Line, {{x0, y0 + h}, {}, {}}},
-                                   {PathCommand::Close, {}}};
-        for (int paint : ab.artboardPaints())
-            addPaint(out, ab, paint, origin, rect, origin, rect, ab.renderOpacity(0), Mat2D{});
-    }
+    for (int paint : ab.artboardPaints())
+        addPaint(out, ab, paint, origin, rect, origin, rect, ab.renderOpacity(0), Mat2D{});
     const auto &shapes = ab.shapes();
     for (auto it = shapes.rbegin(); it != shapes.rend(); ++it) {
         const Component &shape = ab.objects()[it->shape];
