@@ -12,6 +12,7 @@
 
 #include <QCommandLineParser>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
@@ -29,11 +30,14 @@ QTextStream &err()
     return s;
 }
 
+// Full compression for the committed files; a quick run (tests) trades size for time.
+int gPngCompression = 100;
+
 bool writePng(const QImage &img, const QString &file)
 {
     QDir().mkpath(QFileInfo(file).absolutePath());
     QImageWriter w(file, "png");
-    w.setCompression(100);
+    w.setCompression(gPngCompression);
     if (!w.write(img)) {
         err() << "cannot write " << file << ": " << w.errorString() << Qt::endl;
         return false;
@@ -113,12 +117,16 @@ int main(int argc, char **argv)
     const QCommandLineOption mockOpt(QStringLiteral("mockups"),
                                      QStringLiteral("Folder for 1920x1080 mock-ups of the three screens."),
                                      QStringLiteral("dir"));
-    parser.addOptions({rootOpt, workOpt, sheetOpt, framesOpt, mockOpt});
+    const QCommandLineOption quickOpt(QStringLiteral("quick"),
+                                      QStringLiteral("Light PNG compression: same pixels, bigger files, faster."));
+    parser.addOptions({rootOpt, workOpt, sheetOpt, framesOpt, mockOpt, quickOpt});
     parser.process(app);
     if (!parser.isSet(rootOpt) || !parser.isSet(workOpt)) {
         err() << "usage: asset_gen --root <repository> --work <scratch> [--sheet <png>]" << Qt::endl;
         return 2;
     }
+    if (parser.isSet(quickOpt))
+        gPngCompression = 10;
     const QString assets = QDir(parser.value(rootOpt)).absoluteFilePath(QStringLiteral("assets"));
     const QString work = QDir(parser.value(workOpt)).absolutePath();
 
@@ -142,13 +150,18 @@ int main(int argc, char **argv)
             err() << "not a program asset: " << pic.path << Qt::endl;
             ok = false;
         }
+        QElapsedTimer timer;
+        timer.start();
         QImage img = art::newImage(pic.size.width(), pic.size.height());
         {
             QPainter p(&img);
             art::setup(p);
             pic.paint(p, QSizeF(pic.size));
         }
+        const qint64 drawMs = timer.restart();
         ok = writePng(img, assets + QLatin1Char('/') + pic.path) && ok;
+        if (qEnvironmentVariableIsSet("ASSET_GEN_TIMES"))
+            err() << pic.path << ": draw " << drawMs << " ms, write " << timer.elapsed() << " ms" << Qt::endl;
         made.insert(pic.path);
         drawn.emplace_back(pic.path, img);
     }
