@@ -111,6 +111,7 @@ public:
                 _page._username->setText(un.found() ? un.value : QString());
                 _ctx.store.read(QStringLiteral("pw"), this, [this](const platform::StoreRead &pw) {
                     _page._password->setText(pw.found() ? pw.value : QString());
+                    Q_EMIT _page.formFilled();
                 });
             });
         });

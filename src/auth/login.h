@@ -60,6 +60,8 @@ Q_SIGNALS:
     // A sign-in exchange started from this screen has come to its end, in
     // whatever way (ignored, refused, stored, failed store write).
     void signInSettled();
+    // The form has been filled from the store (after the three reads).
+    void formFilled();
 
 protected:
     void inserted() override;
