@@ -443,6 +443,10 @@ TEST_F(OracleTest, StateMachineTransitionsMixesAndBlendsMatch)
         {{"set", {{"on", 1}}}},
         {{"advance", 0.1}},
         {{"snap", true}},
+        {{"advance", 0.1}},
+        {{"snap", true}},  // a third into the eased 300 ms mix
+        {{"advance", 0.07}},
+        {{"snap", true}},
         {{"advance", 0.1}, {"times", 3}},
         {{"snap", true}},
         {{"set", {{"on", 0}}}},

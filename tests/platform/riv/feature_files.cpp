@@ -152,6 +152,7 @@ RivFile machineFile()
     const int dot = b.shape(0, QStringLiteral("dot"), 50, 50);
     b.ellipse(dot, 20, 20);
     b.fill(dot, 0xFFFFFFFFu);
+    const int mixEase = b.cubicEase(0.7f, 0.0f, 0.3f, 1.0f);
     const int bar = b.shape(0, QStringLiteral("bar"), 0, 150);
     b.rectangle(bar, 40, 10);
     b.fill(bar, 0xFFFF8800u);
@@ -203,6 +204,7 @@ RivFile machineFile()
         l.states[1].transitions.push_back(fire);
         Transition start = to(4);
         start.duration = 300;
+        start.interpolatorId = std::uint32_t(mixEase);
         start.conditions.push_back(Condition{type::TransitionBoolCondition, 1, 0, 0});
         l.states[3].transitions.push_back(start);
         Transition stop = to(3);

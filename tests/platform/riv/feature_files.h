@@ -18,8 +18,8 @@ platform::riv::RivFile geometryFile();
 platform::riv::RivFile animationFile();
 
 // A state machine "machine" with inputs "level" (number), "on" (bool) and
-// "go" (trigger): layer 0 moves node "dot" between idle, run (300 ms mix,
-// exit time 50 %) and a one-shot fired by the trigger; layer 1 blends node
+// "go" (trigger): layer 0 moves node "dot" between idle, run (300 ms mix
+// eased by a cubic, exit time 50 %) and a one-shot fired by the trigger; layer 1 blends node
 // "bar" on "level" without the Reset flag.
 platform::riv::RivFile machineFile();
 
