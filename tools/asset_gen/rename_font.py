@@ -31,9 +31,12 @@ def main() -> int:
         6: postscript,
         16: family,
         17: style,
+        # The Apache License asks modified files to say that they were changed.
+        10: "Open Sans, modified: the naming records were changed to the family "
+            f"name \"{family}\"; glyphs and metrics are unchanged.",
     }
     for rec in list(name.names):
-        if rec.nameID in (1, 2, 3, 4, 6, 16, 17, 18, 21, 22):
+        if rec.nameID in (1, 2, 3, 4, 6, 10, 16, 17, 18, 21, 22):
             name.removeNames(nameID=rec.nameID)
     for name_id, value in records.items():
         name.setName(value, name_id, 3, 1, 0x409)
