@@ -186,9 +186,30 @@ std::vector<Picture> gamePictures()
                        const QRectF top(0, 0, w, h * 0.12);
                        p.fillRect(top, vertical(top, QColor(2, 20, 10, 240), QColor(6, 40, 22, 230)));
                        p.fillRect(QRectF(0, top.bottom() - 3, w, 6), goldGradient(QRectF(0, top.bottom() - 3, w, 6)));
-                       // number row rail
+                       // a faint diamond weave in the felt
+                       p.save();
+                       p.setClipRect(QRectF(0, h * 0.12, w, h * 0.70));
+                       p.setPen(QPen(QColor(255, 230, 150, 12), 2));
+                       for (qreal x = -h; x < w + h; x += 80) {
+                           p.drawLine(QPointF(x, 0), QPointF(x + h, h));
+                           p.drawLine(QPointF(x, h), QPointF(x + h, 0));
+                       }
+                       p.restore();
+                       // number row rail: dark polished wood
                        const QRectF bottom(0, h * 0.82, w, h * 0.18);
-                       p.fillRect(bottom, vertical(bottom, QColor(40, 18, 6, 245), QColor(14, 6, 2, 255)));
+                       p.fillRect(bottom, vertical(bottom, QColor(48, 22, 8, 255), QColor(16, 7, 2, 255)));
+                       Rng grain(4242);
+                       for (int i = 0; i < 60; ++i) {
+                           const qreal y = bottom.top() + grain.range(4, bottom.height() - 2);
+                           const qreal amp = grain.range(1.0, 5.0);
+                           const qreal len = grain.range(400, 1400);
+                           const qreal x0 = grain.range(-200, w);
+                           QPainterPath line;
+                           line.moveTo(x0, y);
+                           line.cubicTo(x0 + len * 0.33, y - amp, x0 + len * 0.66, y + amp, x0 + len, y);
+                           p.strokePath(line, QPen(QColor(120, 60, 20, static_cast<int>(grain.range(10, 34))),
+                                                   grain.range(1.0, 3.0)));
+                       }
                        const QRectF rail(0, bottom.top() - 4, w, 8);
                        p.fillRect(rail, goldGradient(rail));
                        // side columns slightly darker, separating the panels from the wheel
