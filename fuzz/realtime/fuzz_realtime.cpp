@@ -1,16 +1,21 @@
 // libFuzzer target for the real-time link's frame handling.
 //
-// Even first byte: the rest is one Socket.IO packet for the codec. A packet
-// that decodes must encode again and decode to the same packet. The rest is
-// also tried as an Engine.IO frame and as an open packet's JSON.
-// Odd first byte: the rest is a sequence of server frames separated by '\n'
-// and fed to a joined client; a frame starting with \x01 is a binary frame,
-// one that is exactly \x02 ends the link.
+// The first byte picks the mode (its value modulo 3):
+// 0: the rest is one Socket.IO packet for the codec. A packet that decodes
+//    must encode again and decode to the same packet. The rest is also tried
+//    as an Engine.IO frame and as an open packet's JSON.
+// 1: the rest is a sequence of server frames separated by '\n' and fed to a
+//    joined client; a frame starting with \x01 is a binary frame, one that is
+//    exactly \x02 ends the link.
+// 2: the rest is JSON text; the link's own reader must agree with nlohmann's
+//    parser on whether it is valid and on the value.
 #include "platform/realtime/client.h"
 #include "platform/realtime/codec.h"
+#include "platform/realtime/json_parse.h"
 
 #include <QCoreApplication>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -83,6 +88,49 @@ void feedClient(std::string_view script)
     }
 }
 
+int nesting(std::string_view text)
+{
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    bool escaped = false;
+    for (const char c : text) {
+        if (inString) {
+            if (escaped)
+                escaped = false;
+            else if (c == '\\')
+                escaped = true;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+void compareJson(std::string_view text)
+{
+    const auto ours = codec::parseJson(text, codec::maxNesting);
+    const Json reference = Json::parse(text.begin(), text.end(), nullptr, false);
+    if (ours.has_value() != !reference.is_discarded()) {
+        // Known differences, where ours follows JSON.parse: nlohmann skips a
+        // byte order mark and stops reading at a NUL byte; and nesting beyond
+        // our limit.
+        const bool bom = text.substr(0, 3) == "\xef\xbb\xbf";
+        const bool nul = text.find('\0') != std::string_view::npos;
+        if (!ours && (bom || nul || nesting(text) > codec::maxNesting))
+            return;
+        std::abort();
+    }
+    if (ours && (*ours != reference || ours->dump() != reference.dump()))
+        std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
@@ -96,9 +144,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     if (size == 0)
         return 0;
     const std::string_view rest(reinterpret_cast<const char *>(data + 1), size - 1);
-    if ((data[0] & 1) == 0)
+    switch (data[0] % 3) {
+    case 0:
         roundTrip(rest);
-    else
+        break;
+    case 1:
         feedClient(rest);
+        break;
+    default:
+        compareJson(rest);
+        break;
+    }
     return 0;
 }

@@ -404,9 +404,11 @@ private:
         double value = 0;
         const auto [end, ec] = std::from_chars(start, _p, value, std::chars_format::general);
         if (ec == std::errc::result_out_of_range) {
-            value = overflows(start, exponent) ? std::numeric_limits<double>::infinity() : 0.0;
-            if (negative)
-                value = -value;
+            // Too small: zero, as strtod gives. Too large: refused, as there
+            // is no double for it.
+            if (overflows(start, exponent))
+                return false;
+            value = negative ? -0.0 : 0.0;
         } else if (ec != std::errc() || end != _p) {
             return false;
         }
