@@ -14,7 +14,9 @@
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QFile>
 #include <QFontDatabase>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
@@ -85,6 +87,46 @@ TEST_F(GameScreenTest, StartReadsTheStoreThenInitsAndRestsTheWheel)
     rig.timer(40);
     EXPECT_EQ(screen->wheel()->file(), file);
     EXPECT_EQ(screen->wheel()->boundStateMachine(), machine);
+}
+
+// A wheel file that is missing, unreadable or without the state machine is
+// shown undriven: no machine is kept and inputs bound before stay as they were.
+TEST(GameScreenWheel, WheelFileWithoutItsMachineIsNotDriven)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<bool(const QString &)> makeWheel; // writes <dir>/green_game/rive/wheel.riv
+    };
+    const QString source = kivtest::sourceAssets() + QStringLiteral("/green_game/rive/");
+    const Case cases[] = {
+        {"missing", [](const QString &) { return true; }},
+        {"garbage",
+         [](const QString &path) {
+             QFile f(path);
+             return f.open(QIODevice::WriteOnly) && f.write("not an animation at all") > 0;
+         }},
+        {"other machine",
+         [&](const QString &path) { return QFile::copy(source + QStringLiteral("ko_timer_animaion.riv"), path); }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        ASSERT_TRUE(QDir().mkpath(dir.filePath(QStringLiteral("green_game/rive"))));
+        ASSERT_TRUE(c.makeWheel(dir.filePath(QStringLiteral("green_game/rive/wheel.riv"))));
+        GameRig rig;
+        rig.ctx->assets = platform::AssetLocator(dir.path());
+        auto earlier = std::make_shared<kivtest::RecordingInput>();
+        rig.session().setWheelMachine(std::make_shared<kivtest::FakeWheelMachine>());
+        rig.session().setNumberInput(earlier);
+        auto *screen = rig.openGame();
+        EXPECT_EQ(rig.session().wheelMachine(), nullptr);
+        EXPECT_EQ(rig.session().numberInput(), earlier.get());
+        ASSERT_TRUE(rig.joinAfterStart(0));
+        EXPECT_EQ(earlier->values, std::vector<double>{15.0});
+        // The rest of the screen works without its pictures.
+        EXPECT_EQ(screen->grab().size(), QSize(1920, 1080));
+    }
 }
 
 TEST_F(GameScreenTest, MissingStoredEntryLeavesTheSessionAlone)
