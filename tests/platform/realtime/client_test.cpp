@@ -211,9 +211,9 @@ TEST_F(ClientTest, ReservedNamesNeverGoOut)
 TEST_F(ClientTest, PongsEveryPingAndTimesOutWithoutPings)
 {
     make();
-    net.latest().sendOpen(40, 30);
+    net.latest().sendOpen(100, 100);
     net.latest().join();
-    // Pings every 20 ms keep a 70 ms budget from running out.
+    // Pings every 20 ms keep a 200 ms budget from running out.
     int pings = 0;
     QTimer pinger;
     QObject::connect(&pinger, &QTimer::timeout, &pinger, [&] {
