@@ -110,9 +110,9 @@ io.on('connection', (socket) => {
     if (!quiet) out({ ev: 'event', name, args: rest });
   });
   socket.on('userBalance', () => socket.emit('userBalanceReply', { balance: 1000 }));
-  socket.on('flood', (spec) => {
-    const count = Number(spec && spec.count) || 0;
-    const winner = spec && spec.kind === 'winner';
+  socket.on('flood', (request) => {
+    const count = Number(request && request.count) || 0;
+    const winner = request && request.kind === 'winner';
     out({ ev: 'flood-begin', count });
     const begin = process.hrtime.bigint();
     for (let i = 0; i < count; i++) {
