@@ -33,8 +33,25 @@ QTextStream &err()
 // Full compression for the committed files; a quick run (tests) trades size for time.
 int gPngCompression = 100;
 
-bool writePng(const QImage &img, const QString &file)
+bool fullyOpaque(const QImage &img)
 {
+    if (!img.hasAlphaChannel())
+        return true;
+    const QImage argb = img.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+        const auto *row = reinterpret_cast<const QRgb *>(argb.constScanLine(y));
+        for (int x = 0; x < argb.width(); ++x) {
+            if (qAlpha(row[x]) != 255)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool writePng(const QImage &source, const QString &file)
+{
+    // Opaque pictures (the backgrounds) are stored without an alpha channel.
+    const QImage img = fullyOpaque(source) ? source.convertToFormat(QImage::Format_RGB32) : source;
     QDir().mkpath(QFileInfo(file).absolutePath());
     QImageWriter w(file, "png");
     w.setCompression(gPngCompression);
