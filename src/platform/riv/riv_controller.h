@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 namespace platform::riv {
 
@@ -27,7 +28,7 @@ class StateMachineController final : public QObject
     Q_OBJECT
 
 public:
-    // `artboard` must outlive nothing: the controller shares its ownership.
+    // The controller shares ownership of `artboard` and owns `machine`.
     StateMachineController(std::shared_ptr<ArtboardInstance> artboard,
                            std::unique_ptr<StateMachineInstance> machine);
     ~StateMachineController() override;
