@@ -8,6 +8,7 @@
 #include "green_game/widgets/betting_numbers.h"
 #include "green_game/widgets/betting_options.h"
 #include "green_game/widgets/first_expanded.h"
+#include "green_game/widgets/last_ten_data.h"
 #include "green_game/widgets/third_expanded.h"
 #include "green_game/widgets/top_expanded.h"
 
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -37,6 +39,15 @@ Stats stats(std::vector<double> samples)
     std::sort(samples.begin(), samples.end());
     auto at = [&](double q) { return samples[std::min(samples.size() - 1, std::size_t(q * double(samples.size())))]; };
     return {at(0.5), at(0.9), at(0.99), samples.back()};
+}
+
+// CPU time of this thread: what the paint costs without the waits of a busy
+// machine (the wall-clock figures include them).
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
 void print(const char *name, const Stats &s, std::size_t n)
@@ -88,26 +99,47 @@ int main(int argc, char **argv)
     }
     QCoreApplication::processEvents();
 
+    if (qEnvironmentVariableIsSet("KIV_BENCH_STRIP")) {
+        QWidget *strip = screen->rightPanel()->strip();
+        QImage partImage(strip->size(), QImage::Format_ARGB32_Premultiplied);
+        for (int i = 0; i < iterations; ++i)
+            strip->render(&partImage);
+        return 0;
+    }
+
     // 1. Full repaint.
     {
         QImage image(screen->size(), QImage::Format_ARGB32_Premultiplied);
         for (int i = 0; i < 5; ++i)
             screen->render(&image); // warm the picture caches
         std::vector<double> samples;
+        std::vector<double> cpu;
         QElapsedTimer timer;
         for (int i = 0; i < iterations; ++i) {
+            const double cpuStart = threadCpuMs();
             timer.start();
             screen->render(&image);
             samples.push_back(double(timer.nsecsElapsed()) / 1e6);
+            cpu.push_back(threadCpuMs() - cpuStart);
         }
         print("full repaint 1920x1080 (goal median <= 4 ms)", stats(samples), samples.size());
+        print("  same, thread CPU time", stats(cpu), cpu.size());
         if (qEnvironmentVariableIsSet("KIV_BENCH_PARTS")) {
             const std::vector<QWidget *> parts = {static_cast<QWidget *>(screen->topBar()),
                                                   static_cast<QWidget *>(screen->chipRack()),
                                                   static_cast<QWidget *>(screen->wheel()),
                                                   static_cast<QWidget *>(screen->rightPanel()),
                                                   static_cast<QWidget *>(screen->actionBar()),
-                                                  static_cast<QWidget *>(screen->numberRow())};
+                                                  static_cast<QWidget *>(screen->numberRow()),
+                                                  static_cast<QWidget *>(screen->rightPanel()->strip()),
+                                                  static_cast<QWidget *>(screen->rightPanel()->timerBox())};
+            std::vector<double> frameOnly;
+            for (int i = 0; i < iterations / 3; ++i) {
+                timer.start();
+                screen->render(&image, {}, {}, QWidget::DrawWindowBackground);
+                frameOnly.push_back(double(timer.nsecsElapsed()) / 1e6);
+            }
+            print("background only", stats(frameOnly), frameOnly.size());
             for (QWidget *part : parts) {
                 QImage partImage(part->size(), QImage::Format_ARGB32_Premultiplied);
                 std::vector<double> partSamples;
@@ -132,6 +164,7 @@ int main(int argc, char **argv)
         };
         flush();
         std::vector<double> samples;
+        std::vector<double> cpu;
         QElapsedTimer timer;
         qint64 seconds = 52;
         int paints = 0;
@@ -140,13 +173,16 @@ int main(int argc, char **argv)
             // and 10 to 0 are left out (they wait for sounds and reset stakes).
             seconds = seconds <= 11 ? 52 : seconds - 1;
             counter.paints = 0;
+            const double cpuStart = threadCpuMs();
             timer.start();
             rig.timer(seconds);
             flush();
             samples.push_back(double(timer.nsecsElapsed()) / 1e6);
+            cpu.push_back(threadCpuMs() - cpuStart);
             paints += counter.paints;
         }
         print("timer frame to repainted panels (goal p99 <= 2 ms)", stats(samples), samples.size());
+        print("  same, thread CPU time", stats(cpu), cpu.size());
         std::printf("  widgets painted per frame: %.1f\n", double(paints) / iterations);
 
         // The blink tick: only the title.

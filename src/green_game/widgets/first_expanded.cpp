@@ -22,6 +22,7 @@ void CoinWidget::setWindowSize(double W, double H)
 {
     _W = W;
     _H = H;
+    _look.invalidate();
     update();
 }
 
@@ -46,12 +47,20 @@ void CoinWidget::onSessionChanged()
     if (glowing == _glowing)
         return;
     _glowing = glowing;
+    _look.invalidate();
     update();
 }
 
 void CoinWidget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
+    _look.paint(painter, size(), [this](QPainter &p, const QRectF &) { draw(p); });
+    const QRectF box = chipBox();
+    paintFeedback(painter, qMin(box.width(), box.height()) / 2);
+}
+
+void CoinWidget::draw(QPainter &painter) const
+{
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = chipBox();
     const double diameter = qMin(box.width(), box.height());
@@ -81,7 +90,6 @@ void CoinWidget::paintEvent(QPaintEvent *)
     painter.setPen(QPen(Qt::white, 1.0));
     painter.setBrush(Qt::NoBrush);
     painter.drawEllipse(circle.adjusted(0.5, 0.5, -0.5, -0.5));
-    paintFeedback(painter, diameter / 2);
 }
 
 const QString &Bin::binPicture()

@@ -43,8 +43,10 @@ protected:
 
 private:
     void onSessionChanged();
+    void draw(QPainter &painter) const;
 
     KivTimerProvider &_session;
+    panel::LookCache _look;
     QString _picturePath;
     qint64 _value;
     double _W;

@@ -49,6 +49,7 @@ void LastDataNumbers2::setWindowSize(double W, double H)
 {
     _W = W;
     _H = H;
+    _look.invalidate();
     update();
 }
 
@@ -57,6 +58,7 @@ void LastDataNumbers2::setNumber(std::optional<QString> number)
     if (number == _number)
         return;
     _number = std::move(number);
+    _look.invalidate();
     update();
 }
 
@@ -68,11 +70,16 @@ QString LastDataNumbers2::shownText() const
 void LastDataNumbers2::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    paintCellBox(painter, QRectF(rect()));
+    _look.paint(painter, size(), [this](QPainter &p, const QRectF &box) { draw(p, box); });
+}
+
+void LastDataNumbers2::draw(QPainter &painter, const QRectF &box) const
+{
+    paintCellBox(painter, box);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(panel::gameFont(0.023 * _W, 800));
     painter.setPen(_number ? QColor(Qt::white) : QColor(255, 255, 255, 120));
-    painter.drawText(rect(), Qt::AlignCenter, shownText());
+    painter.drawText(box, Qt::AlignCenter, shownText());
 }
 
 // ---- LastDataWidget ---------------------------------------------------------
@@ -100,6 +107,7 @@ void LastDataWidget::setWindowSize(double W, double H)
 {
     _W = W;
     _H = H;
+    _look.invalidate();
     update();
 }
 
@@ -108,6 +116,7 @@ void LastDataWidget::setMultiplier(std::optional<QString> multiplier)
     if (multiplier == _multiplier)
         return;
     _multiplier = std::move(multiplier);
+    _look.invalidate();
     update();
 }
 
@@ -132,21 +141,26 @@ QString LastDataWidget::shownText() const
 void LastDataWidget::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    paintCellBox(painter, QRectF(rect()));
+    _look.paint(painter, size(), [this](QPainter &p, const QRectF &box) { draw(p, box); });
+}
+
+void LastDataWidget::draw(QPainter &painter, const QRectF &rect) const
+{
+    paintCellBox(painter, rect);
     const QString picturePath = shownPicture();
     if (!picturePath.isEmpty()) {
         // 15 units wide, the height following the picture.
         const QSize natural = panel::pictureSize(picturePath);
         const double width = 15.0;
         const double height = natural.isEmpty() ? width : width * natural.height() / natural.width();
-        const QRectF box((width < this->width() ? (this->width() - width) / 2 : 0.0), (this->height() - height) / 2,
+        const QRectF box((width < rect.width() ? (rect.width() - width) / 2 : 0.0), (rect.height() - height) / 2,
                          width, height);
         if (panel::drawPicture(painter, box, picturePath))
             return;
         // A missing picture: the multiplier as text.
         painter.setFont(panel::gameFont(0.0056 * _W * 1.6, 700));
         painter.setPen(Qt::white);
-        painter.drawText(rect(), Qt::AlignCenter, *_multiplier + QStringLiteral("x"));
+        painter.drawText(rect, Qt::AlignCenter, *_multiplier + QStringLiteral("x"));
         return;
     }
     const QString text = shownText();
@@ -155,7 +169,7 @@ void LastDataWidget::paintEvent(QPaintEvent *)
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setFont(panel::gameFont(0.0056 * _W, 400));
     painter.setPen(Qt::white);
-    painter.drawText(rect(), Qt::AlignCenter, text);
+    painter.drawText(rect, Qt::AlignCenter, text);
 }
 
 // ---- LastTenData ------------------------------------------------------------

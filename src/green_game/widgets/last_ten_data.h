@@ -1,5 +1,7 @@
 #pragma once
 
+#include "green_game/widgets/panel_support.h"
+
 #include <QString>
 #include <QWidget>
 
@@ -26,9 +28,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void draw(QPainter &painter, const QRectF &box) const;
+
     double _H;
     double _W;
     std::optional<QString> _number;
+    panel::LookCache _look;
 };
 
 // One multiplier cell: the 2x or 4x picture, else the text "Normal". An
@@ -53,9 +58,12 @@ protected:
     void paintEvent(QPaintEvent *event) override;
 
 private:
+    void draw(QPainter &painter, const QRectF &box) const;
+
     double _H;
     double _W;
     std::optional<QString> _multiplier;
+    panel::LookCache _look;
 };
 
 // The last ten results: winning numbers above, multipliers below, the oldest

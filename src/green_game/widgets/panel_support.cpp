@@ -163,6 +163,22 @@ void drawPressedVeil(QPainter &painter, const QRectF &area, qreal radius)
     painter.restore();
 }
 
+void LookCache::paint(QPainter &painter, QSize size, const Draw &draw)
+{
+    const qreal dpr = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const QSize pixels = (QSizeF(size) * dpr).toSize();
+    if (pixels.isEmpty())
+        return;
+    if (_pixmap.size() != pixels || _pixmap.devicePixelRatio() != dpr) {
+        _pixmap = QPixmap(pixels);
+        _pixmap.setDevicePixelRatio(dpr);
+        _pixmap.fill(Qt::transparent);
+        QPainter p(&_pixmap);
+        draw(p, QRectF(QPointF(0, 0), QSizeF(size)));
+    }
+    painter.drawPixmap(QPointF(0, 0), _pixmap);
+}
+
 PaintLayer::PaintLayer(Painter painter, QWidget *parent) : QWidget(parent), _painter(std::move(painter))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);

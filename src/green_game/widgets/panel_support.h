@@ -47,6 +47,22 @@ QFont gameFont(qreal pixelSize, int weight = 400);
 // The ordinary tap feedback: a light veil over the pressed area.
 void drawPressedVeil(QPainter &painter, const QRectF &area, qreal radius = 6.0);
 
+// Keeps a widget's drawn look as a pixmap until invalidate() or a change of
+// size: static looks (chips, strip cells) then cost one blit per repaint.
+class LookCache final
+{
+public:
+    using Draw = std::function<void(QPainter &, const QRectF &)>;
+
+    void invalidate() { _pixmap = QPixmap(); }
+    // Draws the cached look of a `size` box at the painter's origin, making it
+    // with `draw` first when needed.
+    void paint(QPainter &painter, QSize size, const Draw &draw);
+
+private:
+    QPixmap _pixmap;
+};
+
 // A transparent layer stacked over its siblings that paints with a callback
 // (texts over an animation). It never takes input.
 class PaintLayer final : public QWidget
