@@ -78,7 +78,7 @@ void styleField(QLineEdit *field)
     pal.setColor(QPalette::Text, Qt::black);
     pal.setColor(QPalette::PlaceholderText, Qt::black);
     field->setPalette(pal);
-    field->setStyleSheet(QStringLiteral("QLineEdit { background: transparent; border: none; color: black; }"));
+    field->setAutoFillBackground(false);
 }
 
 } // namespace

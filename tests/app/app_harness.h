@@ -4,6 +4,7 @@
 #include "app/my_app.h"
 #include "app/placeholder_screen.h"
 #include "platform/store/memory_store.h"
+#include "platform/ui/picture_widget.h"
 #include "platform/ui/text_label.h"
 #include "platform/window/qt_window_service.h"
 #include "support/wait.h"
@@ -28,6 +29,22 @@ protected:
 private:
     kiv::AppContext &_ctx;
 };
+
+// Waits until every picture under `root` has its pixels (or is known to be
+// missing), so that a screenshot shows what a person would see.
+inline bool waitForPictures(QWidget *root, int timeoutMs = 5000)
+{
+    return waitFor(
+        [root] {
+            const auto pictures = root->findChildren<platform::PictureWidget *>();
+            for (const platform::PictureWidget *p : pictures) {
+                if (p->isPending())
+                    return false;
+            }
+            return true;
+        },
+        timeoutMs);
+}
 
 // The application root with test services: an in-memory store (or the one
 // given), a window service driven by hand, fake sounds, and the server at

@@ -177,6 +177,7 @@ TEST_P(GeometryTest, LobbyPartsStandAtTheirFractions)
     }
 
     QDir().mkpath(QStringLiteral(KIV_SCREENSHOT_DIR));
+    EXPECT_TRUE(kivtest::waitForPictures(root));
     EXPECT_TRUE(root->grab().save(QStringLiteral(KIV_SCREENSHOT_DIR "/lobby_%1x%2.png").arg(W).arg(H)));
 }
 

@@ -391,6 +391,7 @@ TEST_F(LoginTest, ScreenshotOfTheSignInScreenAndItsDialog)
     harness->app->resize(1920, 1080);
     fill(QStringLiteral("abc"), QStringLiteral("pw"));
     QDir().mkpath(QStringLiteral(KIV_SCREENSHOT_DIR));
+    EXPECT_TRUE(kivtest::waitForPictures(harness->app.get()));
     EXPECT_TRUE(harness->app->grab().save(QStringLiteral(KIV_SCREENSHOT_DIR "/login.png")));
     page->showDialogInvalid();
     EXPECT_TRUE(harness->app->grab().save(QStringLiteral(KIV_SCREENSHOT_DIR "/login_failed_dialog.png")));

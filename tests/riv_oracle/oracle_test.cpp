@@ -124,12 +124,12 @@ json drawsJson(const std::vector<DrawCommand> &commands)
         case DrawCommand::Clip: out.push_back({{"op", "clip"}, {"m", m}, {"path", toJson(c.path)}}); break;
         case DrawCommand::Fill:
             out.push_back({{"op", "fill"}, {"m", m}, {"path", toJson(c.path)}, {"rule", c.fillRule == 1 ? "evenodd" : "nonzero"},
-                           {"paint", paintJson(c.paint)}, {"alpha", 1}});
+                           {"paint", paintJson(c.paint)}, {"alpha", 1}, {"blend", blendModeName(c.blendMode)}});
             break;
         case DrawCommand::Stroke:
             out.push_back({{"op", "stroke"}, {"m", m}, {"path", toJson(c.path)}, {"paint", paintJson(c.paint)}, {"width", c.thickness},
                            {"cap", caps[std::min<std::uint32_t>(c.cap, 2)]}, {"join", joins[std::min<std::uint32_t>(c.join, 2)]},
-                           {"alpha", 1}});
+                           {"alpha", 1}, {"blend", blendModeName(c.blendMode)}});
             break;
         }
     }
@@ -418,6 +418,16 @@ TEST_F(OracleTest, GeometryAndPaintsDrawTheSame)
     expectSame({{"file", path}, {"size", {500, 400}}, {"fit", "contain"}, {"nodes", {"group", "scaled"}}, {"steps", {{{"snap", true}}}}});
     // The second artboard has its origin in its centre.
     expectSame({{"file", path}, {"artboard", 1}, {"size", {120, 90}}, {"fit", "fill"}, {"nodes", {"dot"}}, {"steps", {{{"snap", true}}}}});
+}
+
+TEST_F(OracleTest, BothRefuseAnUnknownBlendMode)
+{
+    RivFile file = rivtest::geometryFile();
+    file.artboards[0].objects[std::size_t(file.artboards[0].objects.size() > 5 ? 3 : 1)].blendMode = 7;
+    const std::string path = write(file, "blend.riv");
+    const json ours = expectSame({{"file", path}, {"size", {100, 100}}, {"steps", json::array()}});
+    if (!ours.is_null())
+        EXPECT_EQ(ours["loaded"], false);
 }
 
 TEST_F(OracleTest, AnimationModesPlayTheSame)

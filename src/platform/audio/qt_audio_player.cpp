@@ -16,8 +16,6 @@ QtAudioPlayer::QtAudioPlayer(QString assetsRoot, std::chrono::milliseconds start
     : QObject(parent),
       _root(std::move(assetsRoot)),
       _bound(startBound),
-      _player(std::make_unique<QMediaPlayer>()),
-      _output(std::make_unique<QAudioOutput>()),
       _deadline(new QTimer(this))
 {
     _deadline->setSingleShot(true);
@@ -25,7 +23,6 @@ QtAudioPlayer::QtAudioPlayer(QString assetsRoot, std::chrono::milliseconds start
         if (_starting)
             settle(_generation, false);
     });
-    wire();
 }
 
 void QtAudioPlayer::wire()
@@ -73,6 +70,8 @@ QtAudioPlayer::~QtAudioPlayer()
     // Waiting requests are dropped without a call.
     _waiting.clear();
     _starting = false;
+    if (!_player)
+        return;
     _player->disconnect(this);
     _player->stop();
     _player->setAudioOutput(nullptr);
@@ -106,18 +105,27 @@ void QtAudioPlayer::start(quint64 generation)
     _starting = true;
     if (QMediaDevices::audioOutputs().isEmpty()) {
         kiv::Logger(kiv::lcPlatform()).warning(QStringLiteral("audio: no audio output device"));
-        _player->stop();
+        if (_player)
+            _player->stop();
         settle(generation, false);
         return;
     }
     const QString path = filePath(_pendingAsset);
     if (!QFileInfo(path).isFile()) {
+        if (_player)
+            _player->stop();
         kiv::Logger(kiv::lcPlatform()).warning(QStringLiteral("audio: no such sound: %1").arg(_pendingAsset));
-        _player->stop();
         settle(generation, false);
         return;
     }
 
+    // The media backend is started on the first sound, not with the player:
+    // a screen that never plays costs nothing at start-up.
+    if (!_player) {
+        _output = std::make_unique<QAudioOutput>();
+        _player = std::make_unique<QMediaPlayer>();
+        wire();
+    }
     const QUrl url = QUrl::fromLocalFile(path);
     const bool reuse = !_failed && _player->source() == url
         && _player->mediaStatus() != QMediaPlayer::InvalidMedia
@@ -145,7 +153,7 @@ void QtAudioPlayer::settle(quint64 generation, bool began)
         return;
     _starting = false;
     _deadline->stop();
-    if (!began)
+    if (!began && _player)
         _player->stop();
     std::vector<Done> waiting;
     waiting.swap(_waiting);

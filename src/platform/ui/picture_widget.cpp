@@ -5,6 +5,9 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmapCache>
+#include <QPointer>
+#include <QThreadPool>
+#include <QApplication>
 
 namespace platform {
 
@@ -30,46 +33,79 @@ void PictureWidget::load()
     _still = QPixmap();
     _scaled = QPixmap();
     _scaledFor = QSize();
+    _headerSize = QSize();
+    _pending = false;
+    const quint64 generation = ++_generation;
     if (_path.isEmpty())
         return;
 
-    QImageReader probe(_path);
-    if (probe.canRead() && probe.supportsAnimation() && probe.imageCount() != 1) {
+    // The header alone: cheap, and enough for layouts.
+    QImageReader header(_path);
+    if (!header.canRead())
+        return;
+    _headerSize = header.size();
+    const bool animated = header.supportsAnimation() && header.imageCount() != 1;
+
+    const QString key = QStringLiteral("kiv-picture:") + _path;
+    if (!animated && QPixmapCache::find(key, &_still))
+        return;
+
+    _pending = true;
+    QPointer<PictureWidget> guard(this);
+    const QString path = _path;
+    QThreadPool::globalInstance()->start([guard, path, generation, animated] {
+        QImageReader reader(path);
+        reader.setAutoTransform(true);
+        const QImage image = reader.read();
+        QMetaObject::invokeMethod(
+            qApp,
+            [guard, generation, image, animated] {
+                if (guard)
+                    guard->decoded(generation, image, animated);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void PictureWidget::decoded(quint64 generation, const QImage &image, bool animated)
+{
+    if (generation != _generation)
+        return;  // the source changed meanwhile
+    _pending = false;
+    if (image.isNull()) {
+        _headerSize = QSize();
+        update();
+        return;
+    }
+    _still = QPixmap::fromImage(image);
+    _scaled = QPixmap();
+    _scaledFor = QSize();
+    if (animated) {
         auto movie = std::make_unique<QMovie>(_path);
         if (movie->isValid()) {
             movie->setCacheMode(QMovie::CacheAll);
             connect(movie.get(), &QMovie::frameChanged, this, [this] { update(); });
-            movie->jumpToFrame(0);
             _movie = std::move(movie);
             if (isVisible())
                 _movie->start();
-            return;
         }
+    } else {
+        QPixmapCache::insert(QStringLiteral("kiv-picture:") + _path, _still);
     }
-
-    // Decoded pictures are shared between widgets through Qt's pixmap cache.
-    const QString key = QStringLiteral("kiv-picture:") + _path;
-    if (!QPixmapCache::find(key, &_still)) {
-        QImageReader reader(_path);
-        reader.setAutoTransform(true);
-        const QImage image = reader.read();
-        if (image.isNull())
-            return;
-        _still = QPixmap::fromImage(image);
-        QPixmapCache::insert(key, _still);
-    }
+    update();
+    Q_EMIT loaded();
 }
 
 bool PictureWidget::isLoaded() const
 {
-    return _movie ? true : !_still.isNull();
+    return !_still.isNull();
 }
 
 QSize PictureWidget::sourceSize() const
 {
-    if (_movie)
-        return _movie->currentImage().size();
-    return _still.size();
+    if (!_still.isNull())
+        return _still.size();
+    return _headerSize.isValid() ? _headerSize : QSize(0, 0);
 }
 
 qreal PictureWidget::aspectRatio() const
@@ -111,16 +147,21 @@ void PictureWidget::setTappable(bool on)
 
 QPixmap PictureWidget::currentFrame() const
 {
-    if (_movie)
-        return _movie->currentPixmap();
+    if (_movie && _movie->state() != QMovie::NotRunning) {
+        const QPixmap frame = _movie->currentPixmap();
+        if (!frame.isNull())
+            return frame;
+    }
     return _still;
 }
 
 void PictureWidget::showEvent(QShowEvent *event)
 {
     TapArea::showEvent(event);
-    if (_movie && _movie->state() != QMovie::Running)
+    if (_movie && _movie->state() == QMovie::NotRunning)
         _movie->start();
+    else if (_movie && _movie->state() == QMovie::Paused)
+        _movie->setPaused(false);
 }
 
 void PictureWidget::hideEvent(QHideEvent *event)
@@ -167,7 +208,7 @@ void PictureWidget::paintEvent(QPaintEvent *)
         painter.setClipPath(clip);
     }
 
-    if (_movie) {
+    if (_movie && _movie->state() != QMovie::NotRunning) {
         painter.drawPixmap(target, frame, source);
         return;
     }

@@ -18,9 +18,15 @@ namespace platform {
 // inside the box keeping its aspect ratio, centred. With a circle clip the
 // result is clipped to the ellipse of the box, with smooth edges.
 //
-// An animated GIF plays in a loop while the widget is visible. A picture that
-// is missing or cannot be decoded draws nothing (the box stays transparent)
-// and reports a source size of 0x0.
+// The picture's size comes from the file's header at once, so layouts that
+// follow a picture's aspect ratio are right from the start; its pixels are
+// decoded on a worker thread and drawn when they arrive (loaded() is emitted
+// then). Until then, and for good when the file is missing or cannot be
+// decoded, the widget draws nothing: the box stays transparent. A missing or
+// unreadable file reports a source size of 0x0. Decoded pictures are shared
+// through Qt's pixmap cache, so a picture shown again appears at once.
+//
+// An animated GIF plays in a loop while the widget is visible.
 //
 // The widget is transparent for the mouse unless made tappable, so a picture
 // inside a TapArea does not swallow the tap.
@@ -36,7 +42,15 @@ public:
 
     void setSource(const QString &filePath);
     const QString &source() const { return _path; }
+    // The pixels are there to be drawn.
     bool isLoaded() const;
+    // Still decoding (false once drawn or known to be missing or broken).
+    bool isPending() const { return _pending; }
+
+Q_SIGNALS:
+    void loaded();
+
+public:
 
     // The picture's own size in pixels; 0x0 when not loaded.
     QSize sourceSize() const;
@@ -58,9 +72,13 @@ protected:
 
 private:
     void load();
+    void decoded(quint64 generation, const QImage &image, bool animated);
     QPixmap currentFrame() const;
 
     QString _path;
+    QSize _headerSize;
+    bool _pending = false;
+    quint64 _generation = 0;
     Fit _fit;
     bool _circle = false;
     QPixmap _still;

@@ -77,8 +77,10 @@ RivFile geometryFile()
         b.ellipse(multi, 40, 30, 30, 0);
         const int inner = b.node(multi, QStringLiteral("inner"), 0, 20, 0.7f);
         b.rectangle(inner, 20, 20, 0);
+        b.at(multi).blendMode = 24;  // multiply
         b.radialGradient(multi, {0, 0}, 50, {{0.0f, 0xFFFFFFFFu}, {1.0f, 0xFF000000u}});
-        b.radialGradient(multi, {10, 0}, 40, {{0.2f, 0xFFFF0000u}, {0.8f, 0x00FF0000u}}, 2);
+        const int screenStroke = b.radialGradient(multi, {10, 0}, 40, {{0.2f, 0xFFFF0000u}, {0.8f, 0x00FF0000u}}, 2);
+        b.at(b.at(screenStroke).parentId).paintBlendMode = 14;  // screen, on this paint only
 
         const int hidden = b.shape(0, QStringLiteral("hidden"), 50, 250);
         b.at(hidden).drawableFlags = 1;

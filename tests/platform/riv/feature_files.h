@@ -10,7 +10,8 @@ namespace rivtest {
 // rectangles (linked and separate corner radii), ellipses, paths with
 // straight (rounded) and cubic vertices, composite shapes, hidden and
 // transparent shapes, solid and gradient fills and strokes, an even-odd fill,
-// a stroke outside the transform and an artboard background.
+// a stroke outside the transform, blend modes (multiply on a shape, screen on
+// one paint) and an artboard background.
 platform::riv::RivFile geometryFile();
 
 // Animations: 0 ping-pong with colour keys, 1 one-shot with hold keys,

@@ -1,11 +1,13 @@
 // Pictures: fill, cover, contain, circle clip, missing files, and asset names.
 #include "platform/ui/asset_locator.h"
 #include "platform/ui/picture_widget.h"
+#include "support/wait.h"
 
 #include <gtest/gtest.h>
 
 #include <QImage>
 #include <QPainter>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 
 using platform::PictureWidget;
@@ -25,6 +27,7 @@ QString makePicture(const QTemporaryDir &dir)
 
 QImage render(PictureWidget &w, QSize size)
 {
+    kivtest::waitFor([&] { return !w.isPending(); });
     w.resize(size);
     QImage out(size, QImage::Format_ARGB32);
     out.fill(Qt::transparent);
@@ -38,10 +41,11 @@ TEST(PictureWidgetTest, FitModes)
     const QString path = makePicture(dir);
 
     PictureWidget fill(path, PictureWidget::Fit::Fill);
-    fill.setAttribute(Qt::WA_TranslucentBackground);
+    // The size is known from the header before the pixels arrive.
     EXPECT_EQ(fill.sourceSize(), QSize(300, 200));
     EXPECT_DOUBLE_EQ(fill.widthForHeight(100), 150);
     QImage img = render(fill, QSize(120, 120));
+    EXPECT_TRUE(fill.isLoaded());
     EXPECT_EQ(QColor(img.pixel(5, 60)), QColor(Qt::red));
     EXPECT_EQ(QColor(img.pixel(115, 60)), QColor(Qt::blue));
     EXPECT_EQ(qAlpha(img.pixel(60, 2)), 255);
@@ -76,14 +80,30 @@ TEST(PictureWidgetTest, MissingOrBrokenPictureDrawsNothing)
     broken.close();
     for (const QString &path : {dir.filePath(QStringLiteral("none.png")), broken.fileName()}) {
         PictureWidget w(path, PictureWidget::Fit::Cover);
+        const QImage img = render(w, QSize(40, 40));
         EXPECT_FALSE(w.isLoaded());
         EXPECT_EQ(w.sourceSize(), QSize(0, 0));
         EXPECT_EQ(w.widthForHeight(50), 0);
-        const QImage img = render(w, QSize(40, 40));
         for (int y = 0; y < 40; y += 7)
             for (int x = 0; x < 40; x += 7)
                 EXPECT_EQ(qAlpha(img.pixel(x, y)), 0);
     }
+}
+
+TEST(PictureWidgetTest, AnimatedGifPlaysOnceDecoded)
+{
+    const QString path = QStringLiteral(KIV_ASSETS_DIR "/login/opening64.gif");
+    if (!QFileInfo::exists(path))
+        GTEST_SKIP() << "no animated picture among the assets";
+    PictureWidget w(path, PictureWidget::Fit::Cover);
+    QSignalSpy loaded(&w, &PictureWidget::loaded);
+    w.resize(96, 54);
+    w.show();
+    ASSERT_TRUE(loaded.wait(5000));
+    EXPECT_EQ(w.sourceSize(), QSize(960, 540));
+    QImage first = w.grab().toImage();
+    // The picture moves: some later frame differs from the first.
+    EXPECT_TRUE(kivtest::waitFor([&] { return w.grab().toImage() != first; }, 5000));
 }
 
 TEST(PictureWidgetTest, PicturesAreTransparentForTheMouseUnlessTappable)
