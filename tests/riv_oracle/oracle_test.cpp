@@ -265,9 +265,10 @@ json expectSame(const json &job)
         return nullptr;
     // The official runtime makes up a state machine for an artboard that has
     // neither animations nor machines; the file holds none.
-    for (json &ab : theirs["artboards"])
-        if (ab["animations"].empty() && ab["machines"].size() == 1 && ab["machines"][0]["name"] == "Auto Generated State Machine")
-            ab["machines"] = json::array();
+    if (theirs.contains("artboards"))
+        for (json &ab : theirs["artboards"])
+            if (ab["animations"].empty() && ab["machines"].size() == 1 && ab["machines"][0]["name"] == "Auto Generated State Machine")
+                ab["machines"] = json::array();
     const json ours = runOurs(job);
     std::vector<std::string> diffs;
     compare(theirs, ours, "", diffs);
@@ -423,7 +424,9 @@ TEST_F(OracleTest, GeometryAndPaintsDrawTheSame)
 TEST_F(OracleTest, BothRefuseAnUnknownBlendMode)
 {
     RivFile file = rivtest::geometryFile();
-    file.artboards[0].objects[std::size_t(file.artboards[0].objects.size() > 5 ? 3 : 1)].blendMode = 7;
+    for (Component &c : file.artboards[0].objects)
+        if (c.name == QStringLiteral("rect"))
+            c.blendMode = 7;  // between source-over (3) and screen (14): no mode
     const std::string path = write(file, "blend.riv");
     const json ours = expectSame({{"file", path}, {"size", {100, 100}}, {"steps", json::array()}});
     if (!ours.is_null())

@@ -128,8 +128,12 @@ public:
             if (++_objectCount > kMaxRivObjects)
                 return {nullptr, QStringLiteral("too many objects (more than %1)").arg(kMaxRivObjects)};
             place(raw);
+            if (!_error.isEmpty())
+                return {nullptr, _error};
         }
         closeArtboard();
+        if (!_error.isEmpty())
+            return {nullptr, _error};
         if (file->artboards.empty())
             return {nullptr, QStringLiteral("the file holds no artboard")};
         return {file, QString()};
@@ -601,6 +605,15 @@ private:
         for (std::size_t i = 1; i < objects.size(); ++i)
             if (mark[i] == Drop && objects[i].type != type::None)
                 objects[i] = Component{};
+        // The format's runtime refuses the whole file when a drawable has a
+        // blend mode it does not know.
+        for (std::size_t i = 0; i < objects.size(); ++i) {
+            const std::uint32_t mode = objects[i].blendMode;
+            if (isA(objects[i].type, type::Drawable) && mode != 3 && (mode < 14 || mode > 28)) {
+                fail(QStringLiteral("object %1 of artboard \"%2\" has the unknown blend mode %3").arg(i).arg(ab->name()).arg(mode));
+                break;
+            }
+        }
         // A paint uses its first colour source; any further one is dropped.
         std::vector<bool> hasMutator(objects.size(), false);
         for (std::size_t i = 1; i < objects.size(); ++i) {

@@ -78,12 +78,17 @@ PaintSpec paintFor(const ArtboardInstance &ab, int mutator, double opacity, cons
 }
 
 void addPaint(std::vector<DrawCommand> &out, const ArtboardInstance &ab, int paint, const Mat2D &transform,
-              const PathCommands &localPath, const Mat2D &view, const PathCommands &worldPath, double opacity, const Mat2D &toWorld)
+              const PathCommands &localPath, const Mat2D &view, const PathCommands &worldPath, double opacity, const Mat2D &toWorld,
+              std::uint32_t drawableBlend)
 {
     const Component &p = ab.objects()[paint];
     if (!p.isVisible || ab.mutatorOf(paint) < 0)
         return;
     DrawCommand cmd;
+    // A paint may set its own blend mode; 127 takes the drawable's.
+    cmd.blendMode = p.paintBlendMode == 127 ? drawableBlend : p.paintBlendMode;
+    if (!validBlendMode(cmd.blendMode))
+        cmd.blendMode = 3;
     if (p.type == type::Fill) {
         cmd.kind = DrawCommand::Fill;
         cmd.transform = transform;
@@ -132,7 +137,7 @@ std::vector<DrawCommand> drawList(const ArtboardInstance &ab, const Mat2D &view)
         out.push_back(std::move(clip));
     }
     for (int paint : ab.artboardPaints())
-        addPaint(out, ab, paint, origin, rect, origin, rect, ab.renderOpacity(0), Mat2D{});
+        addPaint(out, ab, paint, origin, rect, origin, rect, ab.renderOpacity(0), Mat2D{}, self.blendMode);
     const auto &shapes = ab.shapes();
     for (auto it = shapes.rbegin(); it != shapes.rend(); ++it) {
         const Component &shape = ab.objects()[it->shape];
@@ -152,9 +157,31 @@ std::vector<DrawCommand> drawList(const ArtboardInstance &ab, const Mat2D &view)
             worldPath.insert(worldPath.end(), inWorld.begin(), inWorld.end());
         }
         for (int paint : it->paints)
-            addPaint(out, ab, paint, origin * world, local, origin, worldPath, opacity, world);
+            addPaint(out, ab, paint, origin * world, local, origin, worldPath, opacity, world, shape.blendMode);
     }
     return out;
+}
+
+const char *blendModeName(std::uint32_t mode)
+{
+    switch (mode) {
+    case 14: return "screen";
+    case 15: return "overlay";
+    case 16: return "darken";
+    case 17: return "lighten";
+    case 18: return "color-dodge";
+    case 19: return "color-burn";
+    case 20: return "hard-light";
+    case 21: return "soft-light";
+    case 22: return "difference";
+    case 23: return "exclusion";
+    case 24: return "multiply";
+    case 25: return "hue";
+    case 26: return "saturation";
+    case 27: return "color";
+    case 28: return "luminosity";
+    default: return "source-over";
+    }
 }
 
 QPainterPath toPainterPath(const PathCommands &path, std::uint32_t fillRule)
@@ -197,6 +224,25 @@ QBrush brushFor(const PaintSpec &spec)
     return QBrush(g);
 }
 
+// Hue, saturation, colour and luminosity have no QPainter mode and draw over.
+QPainter::CompositionMode compositionFor(std::uint32_t mode)
+{
+    switch (mode) {
+    case 14: return QPainter::CompositionMode_Screen;
+    case 15: return QPainter::CompositionMode_Overlay;
+    case 16: return QPainter::CompositionMode_Darken;
+    case 17: return QPainter::CompositionMode_Lighten;
+    case 18: return QPainter::CompositionMode_ColorDodge;
+    case 19: return QPainter::CompositionMode_ColorBurn;
+    case 20: return QPainter::CompositionMode_HardLight;
+    case 21: return QPainter::CompositionMode_SoftLight;
+    case 22: return QPainter::CompositionMode_Difference;
+    case 23: return QPainter::CompositionMode_Exclusion;
+    case 24: return QPainter::CompositionMode_Multiply;
+    default: return QPainter::CompositionMode_SourceOver;
+    }
+}
+
 bool isAxisRect(const PathCommands &p, QRectF &rect)
 {
     if (p.size() != 5 || p[0].verb != PathCommand::Move || p[4].verb != PathCommand::Close)
@@ -217,6 +263,8 @@ void paintCommands(QPainter &painter, const std::vector<DrawCommand> &commands)
     const QTransform base = painter.transform();
     for (const DrawCommand &cmd : commands) {
         painter.setTransform(toQt(cmd.transform) * base);
+        if (cmd.kind != DrawCommand::Clip)
+            painter.setCompositionMode(compositionFor(cmd.blendMode));
         switch (cmd.kind) {
         case DrawCommand::Clip: {
             QRectF r;

@@ -38,7 +38,11 @@ struct DrawCommand
     PaintSpec paint;
     double thickness = 1;
     std::uint32_t cap = 0, join = 0;
+    std::uint32_t blendMode = 3;  // the format's blend mode: 3 source-over, 14-24 the separable modes
 };
+
+// The Canvas 2D name of a blend mode ("source-over", "multiply"...).
+const char *blendModeName(std::uint32_t mode);
 
 // Everything drawing `artboard` under `view` does, in order: the artboard
 // clip, the artboard's own paints, then the drawables from the last-written
