@@ -280,3 +280,14 @@ TEST(RivFormat, WriterRefusesPlaceholders)
     EXPECT_TRUE(w.bytes.isEmpty());
     EXPECT_FALSE(w.error.isEmpty());
 }
+
+TEST(RivFormat, RefusesADrawableWithAnUnknownBlendMode)
+{
+    RivFile model = rivtest::geometryFile();
+    for (Component &c : model.artboards[0].objects)
+        if (c.name == QStringLiteral("rect"))
+            c.blendMode = 7;
+    const ReadResult r = readRiv(encode(model));
+    EXPECT_FALSE(r.file);
+    EXPECT_TRUE(r.error.contains(QStringLiteral("blend mode 7"))) << r.error.toStdString();
+}
