@@ -13,6 +13,7 @@
 
 #include <QTest>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -307,6 +308,60 @@ TEST_F(PanelsTest, NoticeLineShowsTheSessionNotice)
     rig.session().onClickNumber(4); // balance 0: refused
     rig.click.begin();
     EXPECT_EQ(right->noticeText(), QStringLiteral("Low Balance."));
+}
+
+// ---- Repaints ----------------------------------------------------------------
+
+// Records which widgets paint.
+class PaintLog final : public QObject
+{
+public:
+    explicit PaintLog(QWidget *root)
+    {
+        root->installEventFilter(this);
+        for (QWidget *widget : root->findChildren<QWidget *>())
+            widget->installEventFilter(this);
+    }
+    std::set<QString> painted;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Paint)
+            painted.insert(QString::fromLatin1(watched->metaObject()->className()));
+        return false;
+    }
+};
+
+void flushPaints()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateRequest);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::UpdateLater);
+}
+
+TEST_F(PanelsTest, NotificationsRepaintOnlyWhatChanged)
+{
+    rig.timer(40);
+    flushPaints();
+    PaintLog log(screen);
+
+    rig.timers->tick(); // the blink: only the title
+    flushPaints();
+    EXPECT_EQ(log.painted, (std::set<QString>{QStringLiteral("kiv::KivTargetTimer"), QStringLiteral("kiv::TopExpanded")}));
+
+    log.painted.clear();
+    rig.timer(39); // the seconds text only
+    flushPaints();
+    EXPECT_EQ(log.painted.count(QStringLiteral("kiv::betting_numbers::CoinWidget")), 0u);
+    EXPECT_EQ(log.painted.count(QStringLiteral("kiv::first_expanded::CoinWidget")), 0u);
+    EXPECT_EQ(log.painted.count(QStringLiteral("kiv::LastDataNumbers2")), 0u);
+    EXPECT_EQ(log.painted.count(QStringLiteral("kiv::TopExpanded")), 0u);
+    EXPECT_EQ(log.painted.count(QStringLiteral("kiv::third_expanded::TimerBox")), 1u);
+
+    log.painted.clear();
+    rig.timer(39); // nothing shown changes
+    flushPaints();
+    EXPECT_TRUE(log.painted.empty()) << log.painted.size();
 }
 
 // ---- Real taps ---------------------------------------------------------------
