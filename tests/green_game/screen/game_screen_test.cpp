@@ -446,8 +446,7 @@ TEST(GameScreenResize, LayoutFollowsTheWindow)
     GameRig rig;
     auto *screen = rig.openGame();
     rig.stack->resize(1366, 768);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(screen->size(), QSize(1366, 768));
+    ASSERT_TRUE(kivtest::waitFor([&] { return screen->size() == QSize(1366, 768); }, 3000));
     EXPECT_NEAR(in(screen->numberRow(), screen).y(), 0.82 * 768, 1.0);
     EXPECT_NEAR(screen->topBar()->titleBox().width(), 0.49 * 1366, 1.0);
 }
