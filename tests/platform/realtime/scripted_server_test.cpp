@@ -64,6 +64,15 @@ public:
         };
     }
 
+    ~ScriptedServer()
+    {
+        for (const QPointer<QWebSocket> &socket : _sockets)
+            delete socket.data();
+    }
+
+    ScriptedServer(const ScriptedServer &) = delete;
+    ScriptedServer &operator=(const ScriptedServer &) = delete;
+
     bool listen(const QSslConfiguration *ssl = nullptr)
     {
         if (ssl)
