@@ -429,8 +429,9 @@ TEST_F(OracleTest, BothRefuseAnUnknownBlendMode)
             c.blendMode = 7;  // between source-over (3) and screen (14): no mode
     const std::string path = write(file, "blend.riv");
     const json ours = expectSame({{"file", path}, {"size", {100, 100}}, {"steps", json::array()}});
-    if (!ours.is_null())
+    if (!ours.is_null()) {
         EXPECT_EQ(ours["loaded"], false);
+    }
 }
 
 TEST_F(OracleTest, AnimationModesPlayTheSame)

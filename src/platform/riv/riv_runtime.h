@@ -65,6 +65,7 @@ public:
         std::vector<int> paints;  // its fills and strokes, in file order
     };
 
+    // `artboardIndex` must name one of the file's artboards.
     ArtboardInstance(std::shared_ptr<const RivFile> file, std::size_t artboardIndex = 0);
 
     const RivFile &file() const { return *_file; }

@@ -25,8 +25,8 @@ RivWidget::RivWidget(const QString &assetPath, Mode mode, Fit fit, QWidget *pare
     connect(&_timer, &QTimer::timeout, this, &RivWidget::onFrame);
 
     ReadResult r = RivFileCache::load(assetPath);
-    if (!r.file) {
-        _error = r.error;
+    if (!r.file || r.file->artboards.empty()) {
+        _error = r.file ? QStringLiteral("%1: no artboard").arg(assetPath) : r.error;
         return;
     }
     _file = r.file;

@@ -178,8 +178,11 @@ private:
                 return refuse(QStringLiteral("object %1 of artboard \"%2\" cannot be written").arg(i).arg(ab.name()));
             component(c);
         }
-        for (const LinearAnimation &a : ab.animations)
+        for (const LinearAnimation &a : ab.animations) {
             animation(a);
+            if (!error.isEmpty())
+                return false;
+        }
         for (const StateMachine &m : ab.stateMachines)
             if (!machine(m))
                 return false;
@@ -217,6 +220,10 @@ private:
                 u(53, p.propertyKey);
                 end();
                 for (const KeyFrame &k : p.keyFrames) {
+                    if (k.type != type::KeyFrameDouble && k.type != type::KeyFrameColor) {
+                        error = QStringLiteral("animation \"%1\" holds a keyframe of unknown kind").arg(a.name);
+                        return;
+                    }
                     begin(k.type);
                     if (k.frame != 0)
                         u(67, k.frame);
@@ -258,7 +265,8 @@ private:
                 s(138, l.name);
             end();
             for (const LayerState &st : l.states) {
-                if (st.type == type::None)
+                if (st.type != type::EntryState && st.type != type::AnyState && st.type != type::ExitState &&
+                    st.type != type::AnimationState && st.type != type::BlendState1DInput)
                     return refuse(QStringLiteral("layer \"%1\" holds a state of unknown kind").arg(l.name));
                 begin(st.type);
                 if (st.flags != 0)
@@ -280,6 +288,8 @@ private:
                     end();
                 }
                 for (const Transition &t : st.transitions) {
+                    if (t.type != type::StateTransition && t.type != type::BlendStateTransition)
+                        return refuse(QStringLiteral("layer \"%1\" holds a transition of unknown kind").arg(l.name));
                     begin(t.type);
                     u(151, t.stateToId);
                     if (t.flags != 0)
@@ -298,6 +308,9 @@ private:
                         u(171, t.exitBlendAnimationId);
                     end();
                     for (const Condition &c : t.conditions) {
+                        if (c.type != type::TransitionNumberCondition && c.type != type::TransitionBoolCondition &&
+                            c.type != type::TransitionTriggerCondition)
+                            return refuse(QStringLiteral("layer \"%1\" holds a condition of unknown kind").arg(l.name));
                         begin(c.type);
                         u(155, c.inputId);
                         if (c.type != type::TransitionTriggerCondition && c.op != 0)

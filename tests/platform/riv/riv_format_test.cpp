@@ -272,13 +272,27 @@ TEST(RivFormat, ConditionsNeedTheirInputsWrittenFirst)
                 EXPECT_TRUE(t.conditions.empty());
 }
 
-TEST(RivFormat, WriterRefusesPlaceholders)
+TEST(RivFormat, WriterRefusesWhatItCannotWrite)
 {
-    RivFile model = rivtest::animationFile();
-    model.artboards[0].objects.push_back(Component{});
-    const WriteResult w = writeRiv(model);
-    EXPECT_TRUE(w.bytes.isEmpty());
-    EXPECT_FALSE(w.error.isEmpty());
+    std::vector<std::pair<const char *, RivFile>> cases;
+    RivFile placeholder = rivtest::animationFile();
+    placeholder.artboards[0].objects.push_back(Component{});
+    cases.emplace_back("placeholder object", placeholder);
+    RivFile keyFrame = rivtest::animationFile();
+    keyFrame.artboards[0].animations[0].keyedObjects[0].properties[0].keyFrames[0].type = type::None;
+    cases.emplace_back("keyframe of no kind", keyFrame);
+    RivFile state = rivtest::machineFile();
+    state.artboards[0].stateMachines[0].layers[0].states[3].type = type::None;
+    cases.emplace_back("state of no kind", state);
+    RivFile condition = rivtest::machineFile();
+    condition.artboards[0].stateMachines[0].layers[0].states[3].transitions[0].conditions[0].type = type::None;
+    cases.emplace_back("condition of no kind", condition);
+    for (const auto &[what, model] : cases) {
+        SCOPED_TRACE(what);
+        const WriteResult w = writeRiv(model);
+        EXPECT_TRUE(w.bytes.isEmpty());
+        EXPECT_FALSE(w.error.isEmpty());
+    }
 }
 
 TEST(RivFormat, RefusesADrawableWithAnUnknownBlendMode)
