@@ -182,6 +182,18 @@ int main(int argc, char **argv)
             paints += counter.paints;
         }
         print("timer frame to repainted panels (goal p99 <= 2 ms)", stats(samples), samples.size());
+        if (qEnvironmentVariableIsSet("KIV_BENCH_PARTS")) {
+            // The slowest seconds of the cycle.
+            std::vector<std::pair<double, qint64>> bySecond;
+            qint64 s2 = 52;
+            for (std::size_t i = 0; i < cpu.size(); ++i) {
+                s2 = s2 <= 11 ? 52 : s2 - 1;
+                bySecond.emplace_back(cpu[i], s2);
+            }
+            std::sort(bySecond.rbegin(), bySecond.rend());
+            for (std::size_t i = 0; i < 8 && i < bySecond.size(); ++i)
+                std::printf("    %.3f ms at %lld\n", bySecond[i].first, static_cast<long long>(bySecond[i].second));
+        }
         print("  same, thread CPU time", stats(cpu), cpu.size());
         std::printf("  widgets painted per frame: %.1f\n", double(paints) / iterations);
 
