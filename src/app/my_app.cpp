@@ -95,6 +95,8 @@ MyApp::MyApp(Services services, QWidget *parent) : QWidget(parent), _services(st
     });
 
     _screens->push(std::make_unique<LoginPage>(*_context));
+    // Back keys reach the stack even before anything else has the focus.
+    _screens->setFocus();
 }
 
 MyApp::~MyApp()

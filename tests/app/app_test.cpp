@@ -39,6 +39,26 @@ TEST(MyAppTest, SessionIsMadeOnFirstReadAndKeptForTheRun)
     EXPECT_EQ(harness.sounds->playersMade, 1 + 3);
 }
 
+TEST(MyAppTest, LobbyGameTileLeadsToTheWheelGameScreenByDefault)
+{
+    platform::MemoryStore store;
+    platform::ManualWindowService window;
+    const kiv::MyHttpOverrides http;
+    auto sounds = std::make_shared<kivtest::FakeAudioControl>();
+    kiv::MyApp app({
+        store,
+        window,
+        http,
+        kiv::ServerSettings(QUrl(QStringLiteral("http://127.0.0.1:9/"))),
+        platform::AssetLocator(QStringLiteral(KIV_ASSETS_DIR)),
+        [sounds]() -> std::unique_ptr<platform::AudioPlayer> { return std::make_unique<kivtest::FakeAudioPlayer>(sounds); },
+        [](int) {},
+    });
+    std::unique_ptr<platform::Screen> game = app.context().makeGameScreen(app.context());
+    ASSERT_NE(game, nullptr);
+    EXPECT_STREQ(game->metaObject()->className(), "kiv::KivTargetTimer");
+}
+
 TEST(SessionScopeTest, FactoryRunsOnceOnFirstUseOnly)
 {
     int made = 0;

@@ -3,10 +3,13 @@
 #include <QByteArray>
 #include <QList>
 #include <QPointer>
+#include <QSslConfiguration>
+#include <QSslServer>
 #include <QTcpServer>
 #include <QTcpSocket>
 
 #include <deque>
+#include <memory>
 #include <optional>
 
 namespace kivtest {
@@ -44,20 +47,34 @@ public:
         }
     };
 
-    HttpTestServer()
+    // Plain HTTP, or HTTPS with `tls` (a certificate and its key).
+    explicit HttpTestServer(std::optional<QSslConfiguration> tls = std::nullopt)
     {
-        _server.listen(QHostAddress::LocalHost, 0);
-        connect(&_server, &QTcpServer::newConnection, this, [this] {
-            while (QTcpSocket *socket = _server.nextPendingConnection()) {
+        if (tls) {
+            auto server = std::make_unique<QSslServer>();
+            server->setSslConfiguration(*tls);
+            _server = std::move(server);
+        } else {
+            _server = std::make_unique<QTcpServer>();
+        }
+        _server->listen(QHostAddress::LocalHost, 0);
+        _scheme = tls ? "https" : "http";
+        // A TLS server announces a connection once its handshake is done.
+        const auto take = [this] {
+            while (QTcpSocket *socket = _server->nextPendingConnection()) {
                 socket->setParent(this);
                 connect(socket, &QTcpSocket::readyRead, this, [this, socket] { onData(socket); });
                 connect(socket, &QTcpSocket::disconnected, socket, &QObject::deleteLater);
+                if (socket->bytesAvailable() > 0)
+                    onData(socket);
             }
-        });
+        };
+        connect(_server.get(), &QTcpServer::newConnection, this, take);
+        connect(_server.get(), &QTcpServer::pendingConnectionAvailable, this, take);
     }
 
-    quint16 port() const { return _server.serverPort(); }
-    QByteArray baseUrl() const { return "http://127.0.0.1:" + QByteArray::number(port()) + "/"; }
+    quint16 port() const { return _server->serverPort(); }
+    QByteArray baseUrl() const { return _scheme + "://127.0.0.1:" + QByteArray::number(port()) + "/"; }
 
     void enqueue(Reply reply) { _replies.push_back(std::move(reply)); }
     void setDefault(Reply reply) { _default = std::move(reply); }
@@ -146,7 +163,8 @@ private:
         socket->disconnectFromHost();
     }
 
-    QTcpServer _server;
+    std::unique_ptr<QTcpServer> _server;
+    QByteArray _scheme;
     std::deque<Reply> _replies;
     Reply _default;
     QList<Request> _requests;
