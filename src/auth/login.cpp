@@ -129,11 +129,12 @@ private:
 // One sign-in attempt: the request on a client of its own, the reply, the
 // seven writes and the way to the lobby. It runs to its end even when the
 // sign-in screen goes away meanwhile; then it stores what it has and leads
-// nowhere.
+// nowhere. It belongs to the screen stack, so it never outlives the
+// application root whose context it uses.
 class SignInExchange final : public QObject
 {
 public:
-    SignInExchange(AppContext &ctx, LoginPage *page) : _ctx(ctx), _page(page)
+    SignInExchange(AppContext &ctx, LoginPage *page) : QObject(&ctx.screens), _ctx(ctx), _page(page)
     {
         snapshot();
     }
