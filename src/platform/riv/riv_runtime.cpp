@@ -877,6 +877,10 @@ struct StateMachineInstance::LayerInstance
         if (!stateFrom)
             return false;
         StateInstance *outState = current.get();
+        // The first allowed transition wins; a state with the Random flag
+        // picks among all allowed ones by their weights instead.
+        const bool random = stateFrom->state()->flags & layer_state_flags::Random;
+        std::vector<const Transition *> candidates;
         for (const Transition &t : stateFrom->state()->transitions) {
             if (t.stateToId >= layer->states.size())
                 continue;
@@ -889,45 +893,70 @@ struct StateMachineInstance::LayerInstance
                 continue;
             if (&layer->states[t.stateToId] == (current ? current->state() : nullptr))
                 continue;
-            for (const Condition &c : t.conditions)
-                if (c.type == type::TransitionTriggerCondition && c.inputId < consumed.size())
-                    consumed[c.inputId] = true;
-            // Values of the animations on both sides are captured, so that
-            // a mix starts from what is on screen now.
-            std::vector<PropertyRef> props;
-            if (current)
-                props = current->keyedProperties();
-            changeState(&layer->states[t.stateToId]);
-            ++machine._stateChanges;
-            transition = &t;
-            if (t.duration != 0) {
-                appendUnique(props, current->keyedProperties());
-                reset.capture(props);
-                transitionCompleted = false;
-            } else {
-                reset = ValueSnapshot{};
-                transitionCompleted = true;
-            }
-            holdFrom = false;
-            if (from && (t.flags & transition_flags::PauseOnExit) && (t.flags & transition_flags::EnableExitTime)) {
-                if (LinearAnimationInstance *fa = from->animationInstance()) {
-                    holdFrom = true;
-                    const double duration = fa->durationSeconds();
-                    holdTime = (t.flags & transition_flags::ExitTimeIsPercentage) ? t.exitTime / 100.0 * duration : t.exitTime / 1000.0;
+            candidates.push_back(&t);
+            if (!random)
+                break;
+        }
+        if (candidates.empty())
+            return false;
+        const Transition *chosen = candidates.front();
+        if (random && candidates.size() > 1) {
+            std::uint64_t total = 0;
+            for (const Transition *t : candidates)
+                total += t->randomWeight;
+            if (total > 0) {
+                std::uint64_t pick = machine._random() % total;
+                for (const Transition *t : candidates) {
+                    if (pick < t->randomWeight) {
+                        chosen = t;
+                        break;
+                    }
+                    pick -= t->randomWeight;
                 }
             }
-            mixFrom = mix;
-            mix = 0;
-            updateMix(0);
-            waitingForExit = false;
-            if (from && from->animationInstance()) {
-                const double spilled = from->animationInstance()->spilledTime();
-                if (spilled > 0)
-                    current->advance(spilled, machine);
-            }
-            return true;
         }
-        return false;
+        take(*chosen);
+        return true;
+    }
+
+    void take(const Transition &t)
+    {
+        for (const Condition &c : t.conditions)
+            if (c.type == type::TransitionTriggerCondition && c.inputId < consumed.size())
+                consumed[c.inputId] = true;
+        // Values of the animations on both sides are captured, so that
+        // a mix starts from what is on screen now.
+        std::vector<PropertyRef> props;
+        if (current)
+            props = current->keyedProperties();
+        changeState(&layer->states[t.stateToId]);
+        ++machine._stateChanges;
+        transition = &t;
+        if (t.duration != 0) {
+            appendUnique(props, current->keyedProperties());
+            reset.capture(props);
+            transitionCompleted = false;
+        } else {
+            reset = ValueSnapshot{};
+            transitionCompleted = true;
+        }
+        holdFrom = false;
+        if (from && (t.flags & transition_flags::PauseOnExit) && (t.flags & transition_flags::EnableExitTime)) {
+            if (LinearAnimationInstance *fa = from->animationInstance()) {
+                holdFrom = true;
+                const double duration = fa->durationSeconds();
+                holdTime = (t.flags & transition_flags::ExitTimeIsPercentage) ? t.exitTime / 100.0 * duration : t.exitTime / 1000.0;
+            }
+        }
+        mixFrom = mix;
+        mix = 0;
+        updateMix(0);
+        waitingForExit = false;
+        if (from && from->animationInstance()) {
+            const double spilled = from->animationInstance()->spilledTime();
+            if (spilled > 0)
+                current->advance(spilled, machine);
+        }
     }
 
     bool updateState(bool ignoreTriggers)

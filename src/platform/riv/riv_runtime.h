@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <memory>
+#include <random>
 #include <unordered_map>
 #include <vector>
 
@@ -231,6 +232,9 @@ public:
     bool advance(double seconds);
     bool needsAdvance() const { return _needsAdvance; }
 
+    // Seeds the choice among transitions of states with the Random flag.
+    void setRandomSeed(std::uint32_t seed) { _random.seed(seed); }
+
     // Number of state changes in the last advance.
     int stateChangeCount() const { return _stateChanges; }
     // The state each layer is in (index into the layer's states).
@@ -248,6 +252,7 @@ private:
     std::vector<std::unique_ptr<LayerInstance>> _layers;
     bool _needsAdvance = true;
     int _stateChanges = 0;
+    std::minstd_rand _random{1};
 };
 
 } // namespace platform::riv

@@ -166,3 +166,43 @@ TEST(RivRuntime, RendersIntoAnyBoxWithEveryFit)
     EXPECT_EQ(qAlpha(centre), 255);
     EXPECT_GT(qRed(centre), qBlue(centre) + 60) << "gold in the middle";
 }
+
+TEST(RivRuntime, RandomStatesPickByWeight)
+{
+    RivFile file;
+    ArtboardBuilder b(file, QStringLiteral("ab"), 10, 10);
+    b.node(0, QStringLiteral("n"));
+    b.animation(QStringLiteral("a"), 10, Loop::Loop);
+    StateMachine m;
+    m.name = QStringLiteral("m");
+    LayerState entry, any, exit, left, middle, right;
+    entry.type = type::EntryState;
+    entry.flags = layer_state_flags::Random;
+    any.type = type::AnyState;
+    exit.type = type::ExitState;
+    for (LayerState *s : {&left, &middle, &right}) {
+        s->type = type::AnimationState;
+        s->animationId = 0;
+    }
+    for (auto [target, weight] : {std::pair{3u, 1u}, {4u, 0u}, {5u, 3u}}) {
+        Transition t;
+        t.stateToId = target;
+        t.randomWeight = weight;
+        entry.transitions.push_back(t);
+    }
+    m.layers.push_back(Layer{QStringLiteral("l"), {entry, any, exit, left, middle, right}});
+    b.artboard().stateMachines.push_back(m);
+    auto shared = std::make_shared<const RivFile>(std::move(file));
+    ArtboardInstance ab(shared);
+    int counts[6] = {};
+    for (std::uint32_t seed = 1; seed <= 400; ++seed) {
+        StateMachineInstance sm(&ab.model().stateMachines[0], &ab);
+        sm.setRandomSeed(seed);
+        sm.advance(0);
+        ++counts[sm.currentState(0)];
+    }
+    EXPECT_EQ(counts[4], 0) << "weight 0 is never picked";
+    EXPECT_GT(counts[3], 60);
+    EXPECT_GT(counts[5], 240);
+    EXPECT_EQ(counts[3] + counts[5], 400);
+}
