@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QPalette>
 #include <QScreen>
+#include <QThread>
 #include <QTimer>
 #include <QVBoxLayout>
 #include <QWidget>
@@ -79,7 +80,12 @@ int main(int argc, char **argv)
     frame->setSpacing(0);
 
     platform::QtWindowService windowService(&window);
-    platform::KeychainStore store;
+    // The secret service runs on a thread of its own for the whole run, so
+    // its set-up never delays a frame.
+    QThread storeThread;
+    storeThread.setObjectName(QStringLiteral("kiv-secure-store"));
+    storeThread.start();
+    platform::KeychainStore store(platform::KeychainStore::defaultService(), std::chrono::seconds(20), &storeThread);
     std::unique_ptr<kiv::MyApp> root;
     FirstFrameProbe probe(&window);
     const bool probing = qEnvironmentVariableIsSet("KIV_STARTUP_PROBE");
@@ -108,5 +114,7 @@ int main(int argc, char **argv)
 
     const int code = app.exec();
     root.reset();
+    storeThread.quit();
+    storeThread.wait();
     return code;
 }

@@ -3,6 +3,9 @@
 #include "secure_store.h"
 
 #include <chrono>
+#include <functional>
+
+class QThread;
 
 namespace platform {
 
@@ -19,8 +22,14 @@ class KeychainStore final : public SecureStore
 public:
     static QString defaultService() { return QStringLiteral("Kiv Game Orba"); }
 
+    // With `worker`, the calls run on that thread, so the secret service's
+    // own set-up (loading its library, opening the bus) never holds up the
+    // user interface; answers still come back on the caller's thread. The
+    // thread must be running and outlive every store that uses it (the
+    // secret service library keeps its connection on the first thread that
+    // used it). Without it, the calls run on the caller's thread.
     explicit KeychainStore(QString service = defaultService(),
-                           std::chrono::milliseconds bound = std::chrono::seconds(20));
+                           std::chrono::milliseconds bound = std::chrono::seconds(20), QThread *worker = nullptr);
     ~KeychainStore() override;
 
     void read(const QString &key, QObject *context, ReadDone done) override;
@@ -29,10 +38,12 @@ public:
     const QString &service() const { return _service; }
 
 private:
+    void runJob(std::function<void()> start);
+
     QString _service;
     std::chrono::milliseconds _bound;
-    // Lives as long as the store; jobs still running after the store is gone
-    // see it destroyed and drop their answer.
+    QObject *_agent = nullptr;  // on the worker thread, when there is one
+    // Carries the bounds: they end with the store.
     QObject _alive;
 };
 
