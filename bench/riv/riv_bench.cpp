@@ -64,7 +64,10 @@ RivFile sixtyObjectWheel()
     return file;
 }
 
-void frames(benchmark::State &state, std::shared_ptr<const RivFile> file, const char *setInput, double value)
+// One frame as the widget makes it: advance, then render into the frame
+// image through the FrameRenderer (which keeps the unchanged bottom draws);
+// `everything` draws every command afresh instead.
+void frames(benchmark::State &state, std::shared_ptr<const RivFile> file, const char *setInput, double value, bool everything = false)
 {
     ArtboardInstance ab(file);
     StateMachineInstance sm(&ab.model().stateMachines.front(), &ab);
@@ -72,12 +75,16 @@ void frames(benchmark::State &state, std::shared_ptr<const RivFile> file, const 
     if (setInput)
         sm.setNumber(sm.numberInput(QString::fromUtf8(setInput)), value);
     QImage image(600, 600, QImage::Format_ARGB32_Premultiplied);
+    FrameRenderer renderer;
     for (auto _ : state) {
         sm.advance(1.0 / 60);
-        std::memset(image.bits(), 0, std::size_t(image.sizeInBytes()));
-        QPainter p(&image);
-        render(p, ab, QRectF(0, 0, 600, 600), FitMode::Fill);
-        p.end();
+        if (everything) {
+            std::memset(image.bits(), 0, std::size_t(image.sizeInBytes()));
+            QPainter p(&image);
+            render(p, ab, QRectF(0, 0, 600, 600), FitMode::Fill);
+        } else {
+            renderer.render(image, ab, QRectF(0, 0, 600, 600), FitMode::Fill);
+        }
         benchmark::DoNotOptimize(image.constBits());
     }
     std::size_t live = 0;
@@ -91,6 +98,11 @@ void BM_SixtyObjectWheelFrame(benchmark::State &state)
     frames(state, std::make_shared<const RivFile>(sixtyObjectWheel()), nullptr, 0);
 }
 
+void BM_SixtyObjectWheelFrameDrawingEverything(benchmark::State &state)
+{
+    frames(state, std::make_shared<const RivFile>(sixtyObjectWheel()), nullptr, 0, true);
+}
+
 void BM_GameWheelSpinFrame(benchmark::State &state)
 {
     frames(state, std::make_shared<const RivFile>(riv_assets::wheelFile()), "Number", 7);
@@ -99,6 +111,7 @@ void BM_GameWheelSpinFrame(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_SixtyObjectWheelFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
+BENCHMARK(BM_SixtyObjectWheelFrameDrawingEverything)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 BENCHMARK(BM_GameWheelSpinFrame)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 

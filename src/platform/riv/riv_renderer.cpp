@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace platform::riv {
 
@@ -293,6 +294,54 @@ void paintCommands(QPainter &painter, const std::vector<DrawCommand> &commands)
 void render(QPainter &painter, const ArtboardInstance &artboard, const QRectF &box, FitMode fit)
 {
     paintCommands(painter, drawList(artboard, alignment(fit, box, artboard.bounds())));
+}
+
+} // namespace platform::riv
+
+namespace platform::riv {
+
+void FrameRenderer::render(QImage &target, const ArtboardInstance &artboard, const QRectF &box, FitMode fit)
+{
+    std::vector<DrawCommand> commands = drawList(artboard, alignment(fit, box, artboard.bounds()));
+    // The longest run of bottom draws that is the same as in the last frame.
+    std::size_t same = 0;
+    while (same < commands.size() && same < _last.size() && commands[same] == _last[same])
+        ++same;
+    const bool keptStillValid = _keptImage.size() == target.size() && _keptImage.devicePixelRatio() == target.devicePixelRatio() &&
+                                _kept.size() <= commands.size() && std::equal(_kept.begin(), _kept.end(), commands.begin());
+    // Worth keeping only when something above changes and there is real
+    // drawing below it.
+    if ((!keptStillValid || same > _kept.size()) && same > 1 && same < commands.size()) {
+        _kept.assign(commands.begin(), commands.begin() + std::ptrdiff_t(same));
+        _keptImage = QImage(target.size(), QImage::Format_ARGB32_Premultiplied);
+        _keptImage.setDevicePixelRatio(target.devicePixelRatio());
+        _keptImage.fill(Qt::transparent);
+        QPainter p(&_keptImage);
+        paintCommands(p, _kept);
+    } else if (!keptStillValid) {
+        _kept.clear();
+        _keptImage = QImage();
+    }
+    _reused = _kept.size();
+    if (_reused > 0 && target.format() == _keptImage.format() && target.bytesPerLine() == _keptImage.bytesPerLine()) {
+        std::memcpy(target.bits(), _keptImage.constBits(), std::size_t(target.sizeInBytes()));
+    } else if (_reused > 0) {
+        target.fill(Qt::transparent);
+        QPainter copy(&target);
+        copy.setCompositionMode(QPainter::CompositionMode_Source);
+        copy.drawImage(QPointF(0, 0), _keptImage);
+    } else {
+        target.fill(Qt::transparent);
+    }
+    QPainter p(&target);
+    // Clips among the kept draws still apply to what is drawn above them.
+    std::vector<DrawCommand> rest;
+    for (std::size_t i = 0; i < _reused; ++i)
+        if (commands[i].kind == DrawCommand::Clip)
+            rest.push_back(commands[i]);
+    rest.insert(rest.end(), commands.begin() + std::ptrdiff_t(_reused), commands.end());
+    paintCommands(p, rest);
+    _last = std::move(commands);
 }
 
 } // namespace platform::riv

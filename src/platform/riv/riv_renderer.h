@@ -2,6 +2,7 @@
 
 #include "riv_runtime.h"
 
+#include <QImage>
 #include <QPainterPath>
 #include <QRectF>
 
@@ -24,6 +25,7 @@ struct PaintSpec
     std::uint32_t color = 0;  // Solid: 0xAARRGGBB with the shape's opacity applied
     QPointF start, end;       // gradients, in the command's coordinates
     std::vector<std::pair<double, std::uint32_t>> stops;  // sorted, clamped to [0, 1]
+    bool operator==(const PaintSpec &) const = default;
 };
 
 // One drawing step: a clip, a fill or a stroke of a path given in the
@@ -39,6 +41,7 @@ struct DrawCommand
     double thickness = 1;
     std::uint32_t cap = 0, join = 0;
     std::uint32_t blendMode = 3;  // the format's blend mode: 3 source-over, 14-24 the separable modes
+    bool operator==(const DrawCommand &) const = default;
 };
 
 // The Canvas 2D name of a blend mode ("source-over", "multiply"...).
@@ -56,5 +59,25 @@ void paintCommands(QPainter &painter, const std::vector<DrawCommand> &commands);
 
 // Draws `artboard` into `box` with `fit`.
 void render(QPainter &painter, const ArtboardInstance &artboard, const QRectF &box, FitMode fit);
+
+// Renders frame after frame into an image, keeping the pixels of the bottom
+// draws that did not change since the previous frame (a wheel's bezel and rim
+// while the wheel turns above them). The result is the same as drawing every
+// command into a cleared image.
+class FrameRenderer
+{
+public:
+    // Clears `target` and draws `artboard` into `box` (in the target's
+    // logical coordinates).
+    void render(QImage &target, const ArtboardInstance &artboard, const QRectF &box, FitMode fit);
+    // Number of bottom draws taken from the kept pixels in the last frame.
+    std::size_t reusedDraws() const { return _reused; }
+
+private:
+    std::vector<DrawCommand> _last;    // the previous frame's commands
+    std::vector<DrawCommand> _kept;    // the commands whose pixels _keptImage holds
+    QImage _keptImage;
+    std::size_t _reused = 0;
+};
 
 } // namespace platform::riv

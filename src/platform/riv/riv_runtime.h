@@ -37,6 +37,11 @@ struct PathCommand
     enum Verb : std::uint8_t { Move, Line, Cubic, Close };
     Verb verb;
     QPointF p[3];  // Move/Line: p[0]; Cubic: p[0], p[1] controls, p[2] end
+
+    bool operator==(const PathCommand &o) const
+    {
+        return verb == o.verb && p[0] == o.p[0] && p[1] == o.p[1] && p[2] == o.p[2];
+    }
 };
 using PathCommands = std::vector<PathCommand>;
 

@@ -131,9 +131,7 @@ void RivWidget::paintEvent(QPaintEvent *)
         if (_frame.size() != pixels)
             _frame = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
         _frame.setDevicePixelRatio(dpr);
-        _frame.fill(Qt::transparent);
-        QPainter frame(&_frame);
-        platform::riv::render(frame, *_artboard, QRectF(rect()), _fit == Fit::Contain ? FitMode::Contain : FitMode::Fill);
+        _renderer.render(_frame, *_artboard, QRectF(rect()), _fit == Fit::Contain ? FitMode::Contain : FitMode::Fill);
         _frameDirty = false;
     }
     QPainter painter(this);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "riv_controller.h"
+#include "riv_renderer.h"
 
 #include <QElapsedTimer>
 #include <QImage>
@@ -102,6 +103,7 @@ private:
     // rebuild, an overlapping widget) only copy it.
     QImage _frame;
     bool _frameDirty = true;
+    FrameRenderer _renderer;
 };
 
 } // namespace platform::riv

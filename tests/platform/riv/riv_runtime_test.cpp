@@ -206,3 +206,33 @@ TEST(RivRuntime, RandomStatesPickByWeight)
     EXPECT_GT(counts[5], 240);
     EXPECT_EQ(counts[3] + counts[5], 400);
 }
+
+TEST(RivRuntime, FrameRendererKeepsUnchangedDrawsAndGivesTheSamePixels)
+{
+    auto file = shared(riv_assets::wheelFile());
+    ArtboardInstance ab(file);
+    StateMachineInstance sm(&ab.model().stateMachines[0], &ab);
+    sm.advance(0);
+    sm.setNumber(sm.numberInput(QStringLiteral("Number")), 6);
+    FrameRenderer renderer;
+    QImage kept(300, 260, QImage::Format_ARGB32_Premultiplied);
+    QImage direct(300, 260, QImage::Format_ARGB32_Premultiplied);
+    std::size_t reusedWhileSpinning = 0;
+    for (int frame = 0; frame < 12; ++frame) {
+        sm.advance(frame == 6 ? 0 : 1.0 / 30);  // one frame with no change at all
+        renderer.render(kept, ab, QRectF(0, 0, 300, 260), FitMode::Fill);
+        direct.fill(Qt::transparent);
+        QPainter p(&direct);
+        render(p, ab, QRectF(0, 0, 300, 260), FitMode::Fill);
+        p.end();
+        ASSERT_EQ(kept, direct) << "frame " << frame;
+        if (frame > 0 && frame != 6)
+            reusedWhileSpinning = std::max(reusedWhileSpinning, renderer.reusedDraws());
+    }
+    EXPECT_GE(reusedWhileSpinning, 4u) << "the bezel, rim and studs below the turning wheel are kept";
+
+    // A new size draws everything again.
+    QImage bigger(320, 260, QImage::Format_ARGB32_Premultiplied);
+    renderer.render(bigger, ab, QRectF(0, 0, 320, 260), FitMode::Fill);
+    EXPECT_EQ(renderer.reusedDraws(), 0u);
+}
