@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QStyle>
@@ -79,6 +80,15 @@ TEST_F(LoginTest, TypingAbcShowsUpperCaseWithCaretAfterC)
     QTest::keyClicks(page->usernameField(), QStringLiteral("x"));
     EXPECT_EQ(page->usernameField()->text(), QStringLiteral("AXBC"));
     EXPECT_EQ(page->usernameField()->cursorPosition(), 4);
+
+    // Full case mapping: a sharp s becomes "SS"; the caret stays at the length
+    // of the text as typed.
+    page->usernameField()->clear();
+    QTest::keyClicks(page->usernameField(), QStringLiteral("a"));
+    QKeyEvent sharpS(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(QChar(0xdf)));
+    QCoreApplication::sendEvent(page->usernameField(), &sharpS);
+    EXPECT_EQ(page->usernameField()->text(), QStringLiteral("ASS"));
+    EXPECT_EQ(page->usernameField()->cursorPosition(), 2);
 
     // The password is not converted and is shown as bullets.
     QTest::keyClicks(page->passwordField(), QStringLiteral("pw"));
