@@ -55,27 +55,27 @@ bool validBlendMode(std::uint32_t mode)
 PaintSpec paintFor(const ArtboardInstance &ab, int mutator, double opacity, const Mat2D *toWorld)
 {
     const Component &m = ab.objects()[mutator];
-    PaintSpec spec;
+    PaintSpec paintSpec;
     if (m.type == type::SolidColor) {
-        spec.kind = PaintSpec::Solid;
-        spec.color = withOpacity(m.colorValue, opacity);
-        return spec;
+        paintSpec.kind = PaintSpec::Solid;
+        paintSpec.color = withOpacity(m.colorValue, opacity);
+        return paintSpec;
     }
-    spec.kind = m.type == type::RadialGradient ? PaintSpec::Radial : PaintSpec::Linear;
-    spec.start = QPointF(m.startX, m.startY);
-    spec.end = QPointF(m.endX, m.endY);
+    paintSpec.kind = m.type == type::RadialGradient ? PaintSpec::Radial : PaintSpec::Linear;
+    paintSpec.start = QPointF(m.startX, m.startY);
+    paintSpec.end = QPointF(m.endX, m.endY);
     if (toWorld) {
-        spec.start = toWorld->map(spec.start);
-        spec.end = toWorld->map(spec.end);
+        paintSpec.start = toWorld->map(paintSpec.start);
+        paintSpec.end = toWorld->map(paintSpec.end);
     }
     for (int s : ab.stopsOf(mutator)) {
         const Component &stop = ab.objects()[s];
         if (stop.type != type::GradientStop)
             continue;
-        spec.stops.emplace_back(std::clamp<double>(stop.position, 0, 1), withOpacity(stop.stopColor, m.gradientOpacity * opacity));
+        paintSpec.stops.emplace_back(std::clamp<double>(stop.position, 0, 1), withOpacity(stop.stopColor, m.gradientOpacity * opacity));
     }
-    std::stable_sort(spec.stops.begin(), spec.stops.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    return spec;
+    std::stable_sort(paintSpec.stops.begin(), paintSpec.stops.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    return paintSpec;
 }
 
 void addPaint(std::vector<DrawCommand> &out, const ArtboardInstance &ab, int paint, const Mat2D &transform,
@@ -207,20 +207,20 @@ QTransform toQt(const Mat2D &m)
     return QTransform(m.a, m.b, m.c, m.d, m.tx, m.ty);
 }
 
-QBrush brushFor(const PaintSpec &spec)
+QBrush brushFor(const PaintSpec &paintSpec)
 {
-    if (spec.kind == PaintSpec::Solid)
-        return QBrush(QColor::fromRgba(spec.color));
+    if (paintSpec.kind == PaintSpec::Solid)
+        return QBrush(QColor::fromRgba(paintSpec.color));
     QGradientStops stops;
-    for (const auto &[pos, color] : spec.stops)
+    for (const auto &[pos, color] : paintSpec.stops)
         stops.append({pos, QColor::fromRgba(color)});
-    if (spec.kind == PaintSpec::Linear) {
-        QLinearGradient g(spec.start, spec.end);
+    if (paintSpec.kind == PaintSpec::Linear) {
+        QLinearGradient g(paintSpec.start, paintSpec.end);
         g.setStops(stops);
         return QBrush(g);
     }
-    const QPointF d = spec.end - spec.start;
-    QRadialGradient g(spec.start, std::hypot(d.x(), d.y()));
+    const QPointF d = paintSpec.end - paintSpec.start;
+    QRadialGradient g(paintSpec.start, std::hypot(d.x(), d.y()));
     g.setStops(stops);
     return QBrush(g);
 }
