@@ -30,15 +30,15 @@ private:
     kiv::AppContext &_ctx;
 };
 
-// Waits until every picture under `root` has its pixels (or is known to be
-// missing), so that a screenshot shows what a person would see.
+// Waits until every visible picture under `root` has its pixels (or is known
+// to be missing), so that a screenshot shows what a person would see.
 inline bool waitForPictures(QWidget *root, int timeoutMs = 5000)
 {
     return waitFor(
         [root] {
             const auto pictures = root->findChildren<platform::PictureWidget *>();
             for (const platform::PictureWidget *p : pictures) {
-                if (p->isPending())
+                if (p->isVisible() && p->isPending())
                     return false;
             }
             return true;

@@ -7,6 +7,7 @@
 #include <QPixmapCache>
 #include <QPointer>
 #include <QThreadPool>
+#include <QTimer>
 #include <QApplication>
 
 namespace platform {
@@ -35,7 +36,8 @@ void PictureWidget::load()
     _scaledFor = QSize();
     _headerSize = QSize();
     _pending = false;
-    const quint64 generation = ++_generation;
+    _decodeWanted = 0;
+    ++_generation;
     if (_path.isEmpty())
         return;
 
@@ -50,9 +52,21 @@ void PictureWidget::load()
     if (!animated && QPixmapCache::find(key, &_still))
         return;
 
+    // Decoding starts when the picture is first drawn, so that it never
+    // competes with the window's first frame.
+    _decodeWanted = animated ? 2 : 1;
+}
+
+void PictureWidget::startDecode()
+{
+    if (!_decodeWanted)
+        return;
+    const bool animated = _decodeWanted == 2;
+    _decodeWanted = 0;
     _pending = true;
     QPointer<PictureWidget> guard(this);
     const QString path = _path;
+    const quint64 generation = _generation;
     QThreadPool::globalInstance()->start([guard, path, generation, animated] {
         QImageReader reader(path);
         reader.setAutoTransform(true);
@@ -173,6 +187,10 @@ void PictureWidget::hideEvent(QHideEvent *event)
 
 void PictureWidget::paintEvent(QPaintEvent *)
 {
+    if (_decodeWanted) {
+        // After this frame is out.
+        QTimer::singleShot(0, this, [this] { startDecode(); });
+    }
     const QPixmap frame = currentFrame();
     if (frame.isNull() || width() <= 0 || height() <= 0)
         return;

@@ -44,8 +44,8 @@ public:
     const QString &source() const { return _path; }
     // The pixels are there to be drawn.
     bool isLoaded() const;
-    // Still decoding (false once drawn or known to be missing or broken).
-    bool isPending() const { return _pending; }
+    // Decoding, or waiting to be decoded once it is first drawn.
+    bool isPending() const { return _pending || _decodeWanted != 0; }
 
 Q_SIGNALS:
     void loaded();
@@ -72,12 +72,14 @@ protected:
 
 private:
     void load();
+    void startDecode();
     void decoded(quint64 generation, const QImage &image, bool animated);
     QPixmap currentFrame() const;
 
     QString _path;
     QSize _headerSize;
     bool _pending = false;
+    int _decodeWanted = 0;  // 1: still picture, 2: animation
     quint64 _generation = 0;
     Fit _fit;
     bool _circle = false;

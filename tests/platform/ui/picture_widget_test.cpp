@@ -27,8 +27,11 @@ QString makePicture(const QTemporaryDir &dir)
 
 QImage render(PictureWidget &w, QSize size)
 {
-    kivtest::waitFor([&] { return !w.isPending(); });
     w.resize(size);
+    // The first drawing asks for the pixels; draw again once they are there.
+    QImage scratch(size, QImage::Format_ARGB32);
+    w.render(&scratch);
+    kivtest::waitFor([&] { return !w.isPending(); });
     QImage out(size, QImage::Format_ARGB32);
     out.fill(Qt::transparent);
     w.render(&out, QPoint(), QRegion(), QWidget::DrawChildren);
