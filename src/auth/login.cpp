@@ -7,7 +7,6 @@
 #include "platform/ui/text_label.h"
 
 #include <QAction>
-#include <QHBoxLayout>
 #include <QLineEdit>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>

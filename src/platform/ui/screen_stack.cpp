@@ -1,6 +1,7 @@
 #include "screen_stack.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QResizeEvent>
 
 namespace platform {
@@ -226,6 +227,16 @@ void ScreenStack::keyPressEvent(QKeyEvent *event)
         return;
     }
     QWidget::keyPressEvent(event);
+}
+
+void ScreenStack::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::BackButton) {
+        event->accept();
+        requestBack();
+        return;
+    }
+    QWidget::mousePressEvent(event);
 }
 
 } // namespace platform

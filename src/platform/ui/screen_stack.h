@@ -19,7 +19,8 @@ namespace platform {
 //
 // Modal dialogs stand above every screen; the newest is on top.
 //
-// A back request (the Escape key, the platform's back key, or requestBack())
+// A back request (the Escape key, the platform's back key, the mouse's back
+// button, or requestBack())
 // first closes the top dialog if there is one; otherwise, with more than one
 // screen, it removes the top screen and tells it (Screen::removedByBack).
 class ScreenStack : public QWidget
@@ -59,6 +60,7 @@ Q_SIGNALS:
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     void insert(Screen *screen, int index);

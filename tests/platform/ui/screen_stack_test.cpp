@@ -124,6 +124,12 @@ TEST_F(ScreenStackTest, EscapeAndBackKeysRemoveTheTopScreenAndTellIt)
     stack.push(std::unique_ptr<Screen>(c));
     QTest::keyClick(c->field, Qt::Key_Back);
     EXPECT_EQ(stack.top(), a);
+
+    // The mouse's back button on a screen.
+    auto *d = make("d");
+    stack.push(std::unique_ptr<Screen>(d));
+    QTest::mouseClick(d, Qt::BackButton, {}, QPoint(400, 500));
+    EXPECT_EQ(stack.top(), a);
 }
 
 TEST_F(ScreenStackTest, DialogsStackAndCloseOnBackOrATapOutsideButNotInside)
