@@ -57,24 +57,24 @@ pulseaudio --daemonize=no -n --exit-idle-time=-1 --log-target="file:$work/pulse.
   --load="module-null-sink sink_name=kiv_null sink_properties=device.description=Kiv-Null" \
   --load="module-always-sink" >/dev/null 2>&1 &
 pids+=($!)
-wait_until 15 "PulseAudio" pactl info
+wait_until 60 "PulseAudio" pactl info
 
 # 2. Display at depth 24 on a free display number, then the window manager.
 exec 3>"$work/display"
 Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp >"$work/xvfb.log" 2>&1 &
 pids+=($!)
 exec 3>&-
-wait_until 15 "Xvfb" test -s "$work/display"
+wait_until 60 "Xvfb" test -s "$work/display"
 export DISPLAY=":$(head -n 1 "$work/display")"
 openbox --sm-disable >"$work/openbox.log" 2>&1 &
 pids+=($!)
 wm_ready() { xprop -root _NET_SUPPORTING_WM_CHECK | grep -q 'window id'; }
-wait_until 15 "openbox" wm_ready
+wait_until 60 "openbox" wm_ready
 
 # 3. A private session bus and an unlocked keyring on it.
 dbus-daemon --session --nofork --nopidfile --print-address=4 4>"$work/bus" >/dev/null 2>&1 &
 pids+=($!)
-wait_until 15 "the D-Bus session bus" test -s "$work/bus"
+wait_until 60 "the D-Bus session bus" test -s "$work/bus"
 export DBUS_SESSION_BUS_ADDRESS="$(head -n 1 "$work/bus")"
 printf '%s' "${KIV_TEST_KEYRING_PASSWORD:-kiv-test-keyring}" |
   gnome-keyring-daemon --foreground --unlock --components=secrets >"$work/keyring.log" 2>&1 &
@@ -83,7 +83,7 @@ secrets_ready() {
   dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
     org.freedesktop.DBus.NameHasOwner string:org.freedesktop.secrets | grep -q 'boolean true'
 }
-wait_until 15 "gnome-keyring's secret service" secrets_ready
+wait_until 60 "gnome-keyring's secret service" secrets_ready
 
 export KIV_TEST_ENV=1
 set +e
