@@ -127,24 +127,38 @@ struct Session
     }
 };
 
-TEST(RoundAgainstTheDemoServer, StakeConfirmDrawClaimAndBalanceAgree)
+// Each test gets a fresh server with a database of its own.
+class RoundAgainstTheDemoServer : public ::testing::Test
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    DemoServer server(dir.filePath(QStringLiteral("e2e.db")));
-    const std::string problem = server.waitReady();
-    ASSERT_TRUE(problem.empty()) << problem;
-    const kiv::ServerSettings settings(server.baseUrl());
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(_dir.isValid());
+        _server = std::make_unique<DemoServer>(_dir.filePath(QStringLiteral("e2e.db")));
+        const std::string problem = _server->waitReady();
+        ASSERT_TRUE(problem.empty()) << problem;
+        settings.emplace(_server->baseUrl());
+    }
+
+    std::optional<kiv::ServerSettings> settings;
+
+private:
+    QTemporaryDir _dir;
+    std::unique_ptr<DemoServer> _server;
+};
+
+TEST_F(RoundAgainstTheDemoServer, StakeConfirmDrawClaimAndBalanceAgree)
+{
 
     // The client upper-cases the name; the server matches names whatever their case.
-    const Json reply = signIn(settings, QStringLiteral("E2E"), QStringLiteral("e2e-password"));
+    const Json reply = signIn(*settings, QStringLiteral("E2E"), QStringLiteral("e2e-password"));
     ASSERT_TRUE(reply.is_object()) << "sign-in reply is not JSON";
     ASSERT_EQ(reply.value("success", false), true) << reply.dump();
     const QString token = QString::fromStdString(reply.value("token", ""));
     const QString userId = QString::fromStdString(kiv::json::textForm(reply["user"]["userId"]));
     ASSERT_FALSE(token.isEmpty());
 
-    Session session(settings);
+    Session session(*settings);
     kiv::KivTimerProvider &s = *session.provider;
     s.init(userId, token);
 
@@ -200,20 +214,14 @@ TEST(RoundAgainstTheDemoServer, StakeConfirmDrawClaimAndBalanceAgree)
     s.dispose();
 }
 
-TEST(RoundAgainstTheDemoServer, AWrongTokenNeverJoinsAndNothingMoves)
+TEST_F(RoundAgainstTheDemoServer, AWrongTokenNeverJoinsAndNothingMoves)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    DemoServer server(dir.filePath(QStringLiteral("e2e.db")));
-    const std::string problem = server.waitReady();
-    ASSERT_TRUE(problem.empty()) << problem;
-    const kiv::ServerSettings settings(server.baseUrl());
 
-    const Json refused = signIn(settings, QStringLiteral("E2E"), QStringLiteral("wrong-password"));
+    const Json refused = signIn(*settings, QStringLiteral("E2E"), QStringLiteral("wrong-password"));
     ASSERT_TRUE(refused.is_object());
     EXPECT_EQ(refused.value("success", true), false);
 
-    Session session(settings);
+    Session session(*settings);
     kiv::KivTimerProvider &s = *session.provider;
     s.init(QStringLiteral("1"), QStringLiteral("not-a-token"));
 

@@ -100,29 +100,12 @@ void QtWindowService::setFullScreen(bool on, Done done)
 
 int QtWindowService::addFocusListener(FocusListener listener)
 {
-    const int id = _nextId++;
-    _listeners.emplace(id, std::move(listener));
-    return id;
+    return _listeners.add(std::move(listener));
 }
 
 void QtWindowService::removeFocusListener(int id)
 {
-    _listeners.erase(id);
-}
-
-void QtWindowService::notify(bool focused)
-{
-    // A listener may remove itself (or others) while being told.
-    std::vector<int> ids;
-    for (const auto &entry : _listeners)
-        ids.push_back(entry.first);
-    for (int id : ids) {
-        auto it = _listeners.find(id);
-        if (it == _listeners.end())
-            continue;
-        FocusListener copy = it->second;
-        copy(focused);
-    }
+    _listeners.remove(id);
 }
 
 void ManualWindowService::initialise(Done done)
@@ -140,28 +123,12 @@ void ManualWindowService::setFullScreen(bool on, Done done)
 
 int ManualWindowService::addFocusListener(FocusListener listener)
 {
-    const int id = _nextId++;
-    _listeners.emplace(id, std::move(listener));
-    return id;
+    return _listeners.add(std::move(listener));
 }
 
 void ManualWindowService::removeFocusListener(int id)
 {
-    _listeners.erase(id);
-}
-
-void ManualWindowService::notifyFocus(bool focused)
-{
-    std::vector<int> ids;
-    for (const auto &entry : _listeners)
-        ids.push_back(entry.first);
-    for (int id : ids) {
-        auto it = _listeners.find(id);
-        if (it == _listeners.end())
-            continue;
-        FocusListener copy = it->second;
-        copy(focused);
-    }
+    _listeners.remove(id);
 }
 
 } // namespace platform

@@ -33,19 +33,18 @@ public:
     void removeFocusListener(int id) override;
 
     QWidget *window() const { return _window; }
-    int listenerCount() const { return static_cast<int>(_listeners.size()); }
+    int listenerCount() const { return _listeners.count(); }
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void watchWindowHandle();
-    void notify(bool focused);
+    void notify(bool focused) { _listeners.notify(focused); }
 
     QPointer<QWidget> _window;
     std::chrono::milliseconds _bound;
-    std::map<int, FocusListener> _listeners;
-    int _nextId = 1;
+    FocusListeners _listeners;
     bool _watching = false;
     bool _lastActive = false;
 };
@@ -61,13 +60,12 @@ public:
     int addFocusListener(FocusListener listener) override;
     void removeFocusListener(int id) override;
 
-    void notifyFocus(bool focused);
-    int listenerCount() const { return static_cast<int>(_listeners.size()); }
+    void notifyFocus(bool focused) { _listeners.notify(focused); }
+    int listenerCount() const { return _listeners.count(); }
     bool isFullScreen() const { return _fullScreen; }
 
 private:
-    std::map<int, FocusListener> _listeners;
-    int _nextId = 1;
+    FocusListeners _listeners;
     bool _fullScreen = false;
     QObject _alive;
 };
