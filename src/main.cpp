@@ -6,6 +6,7 @@
 #include "platform/audio/qt_audio_player.h"
 #include "platform/store/keychain_store.h"
 #include "platform/ui/asset_locator.h"
+#include "platform/ui/picture_widget.h"
 #include "platform/ui/text_label.h"
 #include "platform/window/qt_window_service.h"
 
@@ -21,6 +22,7 @@
 
 #include <cstdio>
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -67,7 +69,13 @@ int main(int argc, char **argv)
     const kiv::MyHttpOverrides http;
 
     const platform::AssetLocator assets = platform::AssetLocator::discover();
-    platform::loadFontsFrom(assets.path(QStringLiteral("fonts")));
+    // The game's fonts register, and the picture readers load, on a worker
+    // while the window is created and made full screen; the root, their first
+    // user, waits for them.
+    std::thread preparer([dir = assets.path(QStringLiteral("fonts"))] {
+        platform::loadFontsFrom(dir);
+        platform::loadPictureFormats();
+    });
 
     QWidget window;
     window.setWindowTitle(kiv::MyApp::title());
@@ -93,6 +101,8 @@ int main(int argc, char **argv)
     // 3. The window service, then 4. full screen, then 5. the root.
     windowService.initialise([&](bool) {
         windowService.setFullScreen(true, [&](bool) {
+            if (preparer.joinable())
+                preparer.join();
             kiv::MyApp::Services services{
                 store,
                 windowService,
@@ -113,6 +123,8 @@ int main(int argc, char **argv)
     });
 
     const int code = app.exec();
+    if (preparer.joinable())
+        preparer.join();
     root.reset();
     storeThread.quit();
     storeThread.wait();

@@ -12,6 +12,12 @@
 
 namespace platform {
 
+void loadPictureFormats()
+{
+    // Listing the formats loads every reader plugin once for the process.
+    (void)QImageReader::supportedImageFormats();
+}
+
 PictureWidget::PictureWidget(const QString &filePath, Fit fit, QWidget *parent)
     : TapArea(parent), _fit(fit)
 {

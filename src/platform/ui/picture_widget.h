@@ -11,6 +11,10 @@ class QMovie;
 
 namespace platform {
 
+// Loads the toolkit's picture format readers. The first picture read pays for
+// it otherwise; safe to call from any thread, e.g. a worker at start-up.
+void loadPictureFormats();
+
 // Draws one picture file (PNG, GIF, ...) into the widget's box.
 //
 // Fit::Fill stretches it over the box, Fit::Cover scales it to cover the box

@@ -33,6 +33,10 @@ QStringList loadFontsFrom(const QString &dir)
         if (id >= 0)
             families += QFontDatabase::applicationFontFamilies(id);
     }
+    // Each registration leaves the font database to be rebuilt on its next
+    // use; rebuild it here, on the caller's thread, not in the first paint.
+    if (!files.isEmpty())
+        (void)QFontDatabase::families();
     return families;
 }
 
