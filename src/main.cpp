@@ -63,6 +63,10 @@ int main(int argc, char **argv)
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("kiv-game"));
     QApplication::setApplicationDisplayName(kiv::MyApp::title());
+    // The theme the root sets, set before any widget exists: the root's
+    // setting it again then changes nothing on screen and costs no second
+    // paint of the whole window in the first frame.
+    QApplication::setPalette(kiv::MyApp::lightAmberPalette());
 
     // 2. The process-wide HTTP client policy: every HTTP client and the
     //    real-time link's TLS settings come from it.
