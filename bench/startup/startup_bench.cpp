@@ -5,6 +5,10 @@
 //
 //   startup_bench [rounds]      measure and print
 //   startup_bench --bare        the bare window (used by the measurement)
+//
+// With KIV_STARTUP_COMPARE set to another build of the game, that build is
+// measured in the same rounds too, so that two builds can be compared on a
+// shared machine under the same load.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QPaintEvent>
@@ -96,8 +100,10 @@ int main(int argc, char **argv)
     if (!env.contains(QStringLiteral("KIV_ASSETS_DIR")))
         env.insert(QStringLiteral("KIV_ASSETS_DIR"), QStringLiteral(KIV_ASSETS_DIR));
 
+    const QString other = qEnvironmentVariable("KIV_STARTUP_COMPARE");
     std::vector<double> game;
     std::vector<double> bare;
+    std::vector<double> otherGame;
     // One warm-up of each (fonts, plugin and GStreamer caches), then alternate.
     timeToFirstFrame(QStringLiteral(KIV_GAME_EXECUTABLE), {}, env);
     timeToFirstFrame(QCoreApplication::applicationFilePath(), {QStringLiteral("--bare")}, env);
@@ -110,6 +116,14 @@ int main(int argc, char **argv)
         }
         game.push_back(g);
         bare.push_back(b);
+        if (!other.isEmpty()) {
+            const double o = timeToFirstFrame(other, {}, env);
+            if (o < 0) {
+                std::fprintf(stderr, "startup_bench: the build to compare did not reach its first frame\n");
+                return 1;
+            }
+            otherGame.push_back(o);
+        }
     }
     const double g = median(game);
     const double b = median(bare);
@@ -117,5 +131,9 @@ int main(int argc, char **argv)
     std::printf("  sign-in screen : %8.1f ms\n", g);
     std::printf("  bare Qt window : %8.1f ms\n", b);
     std::printf("  ratio          : %8.2f (goal <= 1.30) %s\n", g / b, g / b <= 1.3 ? "met" : "NOT met");
+    if (!other.isEmpty()) {
+        const double o = median(otherGame);
+        std::printf("  compared build : %8.1f ms (ratio %.2f)\n", o, o / b);
+    }
     return 0;
 }
