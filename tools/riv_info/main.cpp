@@ -1,7 +1,7 @@
 // Lists what a .riv file holds: artboards, their animations, state machines,
 // layers and inputs; optionally renders a frame to a PNG.
-//   riv_inspect FILE...
-//   riv_inspect --render OUT.png [--size N] [--time SECONDS] [--machine NAME]
+//   riv_info FILE...
+//   riv_info --render OUT.png [--size N] [--time SECONDS] [--machine NAME]
 //               [--set INPUT=VALUE]... FILE
 // --render plays the first animation for --time seconds (or, with --machine,
 // runs that state machine with the inputs set) in 1/60 s steps.
@@ -159,7 +159,7 @@ int main(int argc, char **argv)
     if (argc > 2 && QString::fromLocal8Bit(argv[1]) == QStringLiteral("--render"))
         return renderFrame(argc, argv);
     if (argc < 2) {
-        std::fprintf(stderr, "usage: riv_inspect FILE...\n");
+        std::fprintf(stderr, "usage: riv_info FILE...\n");
         return 2;
     }
     int status = 0;
