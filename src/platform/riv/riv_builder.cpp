@@ -2,6 +2,21 @@
 
 namespace platform::riv {
 
+namespace {
+
+// A component of `typeKey` under `parent`, placed at (x, y).
+Component placed(std::uint32_t typeKey, int parent, float x, float y)
+{
+    Component c;
+    c.type = typeKey;
+    c.parentId = std::uint32_t(parent);
+    c.x = x;
+    c.y = y;
+    return c;
+}
+
+} // namespace
+
 ArtboardBuilder::ArtboardBuilder(RivFile &file, const QString &name, float width, float height)
 {
     file.artboards.emplace_back();
@@ -22,61 +37,41 @@ int ArtboardBuilder::add(Component c)
 
 int ArtboardBuilder::node(int parent, const QString &name, float x, float y, float rotation)
 {
-    Component c;
-    c.type = type::Node;
+    Component c = placed(type::Node, parent, x, y);
     c.name = name;
-    c.parentId = std::uint32_t(parent);
-    c.x = x;
-    c.y = y;
     c.rotation = rotation;
     return add(c);
 }
 
 int ArtboardBuilder::shape(int parent, const QString &name, float x, float y, float rotation)
 {
-    Component c;
-    c.type = type::Shape;
+    Component c = placed(type::Shape, parent, x, y);
     c.name = name;
-    c.parentId = std::uint32_t(parent);
-    c.x = x;
-    c.y = y;
     c.rotation = rotation;
     return add(c);
 }
 
 int ArtboardBuilder::ellipse(int parent, float width, float height, float x, float y)
 {
-    Component c;
-    c.type = type::Ellipse;
-    c.parentId = std::uint32_t(parent);
+    Component c = placed(type::Ellipse, parent, x, y);
     c.pathWidth = width;
     c.pathHeight = height;
-    c.x = x;
-    c.y = y;
     return add(c);
 }
 
 int ArtboardBuilder::rectangle(int parent, float width, float height, float cornerRadius, float x, float y)
 {
-    Component c;
-    c.type = type::Rectangle;
-    c.parentId = std::uint32_t(parent);
+    Component c = placed(type::Rectangle, parent, x, y);
     c.pathWidth = width;
     c.pathHeight = height;
     c.cornerTL = cornerRadius;
-    c.x = x;
-    c.y = y;
     return add(c);
 }
 
 int ArtboardBuilder::pointsPath(int parent, bool closed, float x, float y)
 {
-    Component c;
-    c.type = type::PointsPath;
-    c.parentId = std::uint32_t(parent);
+    Component c = placed(type::PointsPath, parent, x, y);
     c.isClosed = closed;
-    c.x = x;
-    c.y = y;
     return add(c);
 }
 
