@@ -87,6 +87,26 @@ void sector(ArtboardBuilder &b, int shape, double a0, double a1, double r0, doub
     b.cubicVertex(path, polar(r0, a0), float(a0), inner, float(a0), 0);
 }
 
+// The dividing lines and the coloured cells of a ring of `count` sectors
+// between radii r0 < r1: one shape for every line (two circles and a spoke
+// between each pair of cells), then one shape per cell, alternating colours.
+void ringCells(ArtboardBuilder &b, int parent, const QString &linesName, const QString &cellName, int count,
+               double r0, double r1, float lineWidth, std::uint32_t oddColour, std::uint32_t evenColour)
+{
+    const double step = 2 * kPi / count;
+    const int lines = b.shape(parent, linesName);
+    for (int i = 0; i < count; ++i)
+        b.polygon(lines, {polar(r0, i * step + step / 2), polar(r1, i * step + step / 2)}, false);
+    b.ellipse(lines, float(2 * r1), float(2 * r1));
+    b.ellipse(lines, float(2 * r0), float(2 * r0));
+    b.stroke(lines, 0xFFD4AF37u, lineWidth);
+    for (int i = 0; i < count; ++i) {
+        const int cell = b.shape(parent, cellName.arg(i));
+        sector(b, cell, i * step - step / 2, i * step + step / 2, r0, r1);
+        b.fill(cell, i % 2 ? oddColour : evenColour);
+    }
+}
+
 const ArtboardBuilder::Stops kGold = {{0.0f, 0xFFFFF0B0u}, {0.35f, 0xFFF2C94Cu}, {0.7f, 0xFFB8860Bu}, {1.0f, 0xFFFFE58Au}};
 
 } // namespace
@@ -131,17 +151,8 @@ RivFile wheelFile()
         timesSign(b, label, 11, 3, 7);
         b.stroke(label, 0xFFFFE7A0u, 2.6f, 1, 1);
     }
-    const int ringLines = b.shape(ring, QStringLiteral("multiplier_lines"));
-    for (int s = 0; s < 8; ++s)
-        b.polygon(ringLines, {polar(56, s * mstep + mstep / 2), polar(106, s * mstep + mstep / 2)}, false);
-    b.ellipse(ringLines, 212, 212);
-    b.ellipse(ringLines, 112, 112);
-    b.stroke(ringLines, 0xFFD4AF37u, 1.5f);
-    for (int s = 0; s < 8; ++s) {
-        const int cell = b.shape(ring, QStringLiteral("multiplier_sector_%1").arg(s));
-        sector(b, cell, s * mstep - mstep / 2, s * mstep + mstep / 2, 56, 106);
-        b.fill(cell, s % 2 ? 0xFF0C2F1Cu : 0xFF7A1020u);
-    }
+    ringCells(b, ring, QStringLiteral("multiplier_lines"), QStringLiteral("multiplier_sector_%1"), 8, 56, 106, 1.5f,
+              0xFF0C2F1Cu, 0xFF7A1020u);
 
     // The number wheel.
     const int wheel = b.node(0, QStringLiteral("number_wheel"), float(cx), float(cy));
@@ -152,17 +163,8 @@ RivFile wheelFile()
         sevenSegment(b, digit, n, 22, 40);
         b.stroke(digit, 0xFFFFF4D6u, 6, 1, 1);
     }
-    const int wheelLines = b.shape(wheel, QStringLiteral("segment_lines"));
-    for (int n = 0; n < 10; ++n)
-        b.polygon(wheelLines, {polar(110, n * step + step / 2), polar(214, n * step + step / 2)}, false);
-    b.ellipse(wheelLines, 428, 428);
-    b.ellipse(wheelLines, 220, 220);
-    b.stroke(wheelLines, 0xFFD4AF37u, 2.5f);
-    for (int n = 0; n < 10; ++n) {
-        const int cell = b.shape(wheel, QStringLiteral("segment_%1").arg(n));
-        sector(b, cell, n * step - step / 2, n * step + step / 2, 110, 214);
-        b.fill(cell, n % 2 ? 0xFF0D2A1Bu : 0xFF11843Fu);
-    }
+    ringCells(b, wheel, QStringLiteral("segment_lines"), QStringLiteral("segment_%1"), 10, 110, 214, 2.5f, 0xFF0D2A1Bu,
+              0xFF11843Fu);
 
     // Rim with studs, and the bezel behind everything.
     const int studs = b.shape(0, QStringLiteral("rim_studs"), float(cx), float(cy));

@@ -15,6 +15,16 @@ Component placed(std::uint32_t typeKey, int parent, float x, float y)
     return c;
 }
 
+KeyFrame keyFrame(std::uint32_t typeKey, std::uint32_t frame, std::uint32_t interpolation, std::uint32_t interpolatorId)
+{
+    KeyFrame k;
+    k.type = typeKey;
+    k.frame = frame;
+    k.interpolationType = interpolation;
+    k.interpolatorId = interpolatorId;
+    return k;
+}
+
 } // namespace
 
 ArtboardBuilder::ArtboardBuilder(RivFile &file, const QString &name, float width, float height)
@@ -212,24 +222,16 @@ KeyedProperty &ArtboardBuilder::property(LinearAnimation &a, int objectId, std::
 void ArtboardBuilder::key(LinearAnimation &a, int objectId, std::uint16_t propertyKey, std::uint32_t frame, float value,
                           std::uint32_t interpolation, std::uint32_t interpolatorId)
 {
-    KeyFrame k;
-    k.type = type::KeyFrameDouble;
-    k.frame = frame;
+    KeyFrame k = keyFrame(type::KeyFrameDouble, frame, interpolation, interpolatorId);
     k.value = value;
-    k.interpolationType = interpolation;
-    k.interpolatorId = interpolatorId;
     property(a, objectId, propertyKey).keyFrames.push_back(k);
 }
 
 void ArtboardBuilder::keyColor(LinearAnimation &a, int objectId, std::uint16_t propertyKey, std::uint32_t frame, std::uint32_t argb,
                                std::uint32_t interpolation, std::uint32_t interpolatorId)
 {
-    KeyFrame k;
-    k.type = type::KeyFrameColor;
-    k.frame = frame;
+    KeyFrame k = keyFrame(type::KeyFrameColor, frame, interpolation, interpolatorId);
     k.color = argb;
-    k.interpolationType = interpolation;
-    k.interpolatorId = interpolatorId;
     property(a, objectId, propertyKey).keyFrames.push_back(k);
 }
 
